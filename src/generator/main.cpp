@@ -1,0 +1,2 @@
+// vortigen: command-line generator of random automata.
+int main() { return 0; }
