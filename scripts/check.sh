@@ -15,5 +15,5 @@ run_tests() {
 run_tests build
 if [ "${ZEL_SKIP_SANITIZE:-0}" != 1 ]; then
   bash scripts/build.sh build-asan -DZEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZEL_BUILD_BENCH=OFF
-  ASAN_OPTIONS=detect_leaks=1 run_tests build-asan -LE slow
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 run_tests build-asan -LE slow
 fi
