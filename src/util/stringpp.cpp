@@ -454,15 +454,15 @@ String bdelete(const String& s) {
 
 // ===================================================================== tokenisers
 
-String next_Stringtoken(const String& s, char sep, String& rest) {
-  std::size_t p = 0;
-  while (p < s.size() && s[p] == sep) ++p;
-  if (s.empty()) {
-    rest.clear();
+String next_Stringtoken_from(const String& s, char sep, std::size_t& pos) {
+  if (pos >= s.size()) {
+    pos = s.size();
     return String();
   }
+  std::size_t p = pos;
+  while (p < s.size() && s[p] == sep) ++p;
   if (p == s.size()) {
-    rest.clear();
+    pos = p;
     return String(1, sep);
   }
   std::size_t end = p + 1;
@@ -471,8 +471,14 @@ String next_Stringtoken(const String& s, char sep, String& rest) {
   } else if (est_lc(s[p])) {
     while (end < s.size() && est_lc(s[end]) && s[end] != sep) ++end;
   }
-  String token = s.substr(p, end - p);
-  rest = s.substr(end);  // after the token is taken, so s may be rest itself
+  pos = end;
+  return s.substr(p, end - p);
+}
+
+String next_Stringtoken(const String& s, char sep, String& rest) {
+  std::size_t pos = 0;
+  String token = next_Stringtoken_from(s, sep, pos);
+  rest = s.substr(pos);  // after the token is taken, so s may be rest itself
   return token;
 }
 

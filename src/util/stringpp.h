@@ -4,6 +4,8 @@
 // result (0, 0.0, false, -1 or a best-effort token). Depends on nothing but lists.h.
 #pragma once
 
+#include <cstddef>
+
 #include "util/lists.h"
 
 namespace zel {
@@ -101,6 +103,9 @@ String bdelete(const String& s);
 // The next token of s after skipping sep characters: a run of word characters,
 // a '-' followed by digits and full stops, or any other single character.
 String next_Stringtoken(const String& s, char sep, String& rest);
+// The same token read from position pos of s, pos moving past it: walking a
+// long text this way costs no copy of its rest at every token.
+String next_Stringtoken_from(const String& s, char sep, std::size_t& pos);
 // The text before the first c; rest receives what follows it.
 String next_record(const String& s, char c, String& rest);
 // The same with a zero-terminated set of separators; found receives the
