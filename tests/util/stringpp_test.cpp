@@ -312,6 +312,21 @@ TEST(stringpp, next_Stringtoken_walks_a_text_in_place) {
   EXPECT_EQ(tokens, (std::vector<String>{"a", "and", "(", "b", ")"}));
 }
 
+TEST(stringpp, next_Stringtoken_from_a_position) {
+  const String text = " not(I0 >= -1.5)  ";
+  String rest = text;
+  std::size_t pos = 0;
+  while (!rest.empty()) {
+    String expected = zel::next_Stringtoken(rest, ' ', rest);
+    EXPECT_EQ(zel::next_Stringtoken_from(text, ' ', pos), expected);
+    EXPECT_EQ(text.substr(pos), rest);
+  }
+  EXPECT_EQ(pos, text.size());
+  pos = text.size() + 5;  // past the end: the empty token
+  EXPECT_EQ(zel::next_Stringtoken_from(text, ' ', pos), "");
+  EXPECT_EQ(pos, text.size());
+}
+
 TEST(stringpp, records) {
   struct Case {
     const char* s;
