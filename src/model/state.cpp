@@ -1,0 +1,190 @@
+#include "model/state.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "model/number_format.h"
+#include "util/random_source.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kGeneratedNameLength = 16;
+
+// Letters, digits, the underscore and the accented letters of the legacy
+// single-byte code page.
+bool is_word_byte(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+    return true;
+  switch (c) {
+    case 0x8C:
+    case 0xE0:
+    case 0xE2:
+    case 0xE7:
+    case 0xE8:
+    case 0xE9:
+    case 0xEA:
+    case 0xF4:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The text with every non-word byte read as a blank, and a blank on each side,
+// so that a plain search finds whole words only.
+String padded_words(const String& text) {
+  String padded;
+  padded.reserve(text.size() + 2);
+  padded += ' ';
+  for (char c : text) padded += is_word_byte(static_cast<unsigned char>(c)) ? c : ' ';
+  padded += ' ';
+  return padded;
+}
+
+void remove_all(list_int& list, int id) {
+  list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+// The legacy upkeep rebuilt the list from its back, so renumbering reverses it.
+template <typename Map>
+void rebuild_reversed(list_int& list, Map map) {
+  std::reverse(list.begin(), list.end());
+  for (int& id : list) id = map(id);
+}
+
+}  // namespace
+
+String zel_norm_genere_nom() {
+  String name;
+  name.reserve(kGeneratedNameLength);
+  for (int i = 0; i < kGeneratedNameLength; ++i) {
+    const int draw = rand15();
+    name += static_cast<char>('A' + static_cast<int>(static_cast<double>(draw) * 26.0 / 32768.0));
+  }
+  return name;
+}
+
+// ---------------------------------------------------------------- run instance
+
+String zel_run_instance::renaming_signal(const String& signal) const {
+  const String::size_type found = padded_words(renaming_).find(padded_words(signal));
+  // The blank before the padded signal sits where the signal starts in the
+  // unpadded renaming; at 0 the signal is a replacement, not a renamed name.
+  if (found == String::npos || found == 0) return signal;
+  String::size_type slash = std::min(found, renaming_.size() - 1);
+  while (slash > 0 && renaming_[slash] != '\\') --slash;
+  if (slash == 0) return signal;
+  String::size_type comma = slash;
+  while (comma > 0 && renaming_[comma] != ',') --comma;
+  const String::size_type start = renaming_[comma] == ',' ? comma + 1 : 0;
+  return renaming_.substr(start, slash - start);
+}
+
+// ---------------------------------------------------------------- state
+
+zel_tpen_etat::zel_tpen_etat() : nom_genere_(zel_norm_genere_nom()) {}
+
+zel_tpen_etat::zel_tpen_etat(int type, const String& nom, double x, double y,
+                             const zel_run_instance& run, const list_int& actions)
+    : type_(type),
+      posx_(x),
+      posy_(y),
+      nom_(nom),
+      nom_genere_(zel_norm_genere_nom()),
+      run_(run),
+      actions_(actions) {}
+
+zel_tpen_etat::zel_tpen_etat(int type, const String& nom, const double* x, const double* y,
+                             const zel_run_instance* run, const list_int& actions)
+    : type_(type),
+      posx_(x != nullptr ? *x : 0.0),
+      posy_(y != nullptr ? *y : 0.0),
+      nom_(nom),
+      nom_genere_(zel_norm_genere_nom()),
+      run_(run != nullptr ? *run : zel_run_instance()),
+      actions_(actions) {}
+
+String zel_tpen_etat::convert_type() const {
+  if (type_ == kNormal) return "NS";
+  if (type_ == kFinal) return "FS";
+  return String();
+}
+
+bool zel_tpen_etat::existe_action(int id) const {
+  return std::find(actions_.begin(), actions_.end(), id) != actions_.end();
+}
+
+bool zel_tpen_etat::existe_action(const String* table_actions, int nbr_actions,
+                                  const String& action) const {
+  if (table_actions == nullptr) return false;
+  for (int id : actions_) {
+    if (id < 0 || id >= nbr_actions) continue;
+    std::cerr << "ident= " << id << '\n' << table_actions[id] << std::endl;
+    if (table_actions[id] == action) return true;
+  }
+  return false;
+}
+
+void zel_tpen_etat::replace_action(int old_id, int new_id) {
+  rebuild_reversed(actions_, [=](int id) { return id == old_id ? new_id : id; });
+}
+
+void zel_tpen_etat::translate_ident_actions(int n) {
+  rebuild_reversed(actions_, [=](int id) { return id + n; });
+}
+
+void zel_tpen_etat::translate_ident_run(int n) {
+  if (run_.ident() != -1) run_.ident(run_.ident() + n);
+}
+
+String zel_tpen_etat::renaming_signal_run_instance(const String& signal) const {
+  if (run_.ident() == -1) return signal;
+  return run_.renaming_signal(signal);
+}
+
+void zel_tpen_etat::sup_post_transition(int id) { remove_all(transitions_post_, id); }
+
+void zel_tpen_etat::sup_pre_transition(int id) { remove_all(transitions_pre_, id); }
+
+void zel_tpen_etat::clear_pre_post_transitions() {
+  transitions_post_.clear();
+  transitions_pre_.clear();
+}
+
+bool zel_tpen_etat::operator!=(const zel_tpen_etat& other) const {
+  return !(type_ == other.type_ && posx_ == other.posx_ && posy_ == other.posy_ &&
+           nom_ == other.nom_ && run_ == other.run_ && actions_ == other.actions_);
+}
+
+void zel_tpen_etat::append_zel(String& out) const {
+  out += convert_type();
+  out += ": \"";
+  out += nom_;
+  out += "\" ";
+  append_double(out, posx_);
+  out += ' ';
+  append_double(out, posy_);
+  out += " : ";
+  append_int(out, run_.ident());
+  if (run_.ident() != -1 && !run_.renaming_text().empty()) {
+    out += " \"";
+    out += run_.renaming_text();
+    out += '"';
+  }
+  out += " : ";
+  for (int id : actions_) {
+    append_int(out, id);
+    out += ' ';
+  }
+  out += ' ';
+}
+
+void zel_tpen_etat::put_zel(std::ostream& os, const zel_tpen_fichier* /*container*/) const {
+  String line;
+  append_zel(line);
+  os.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+}  // namespace zel

@@ -1,0 +1,235 @@
+#include "model/transition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "model/number_format.h"
+#include "model/state.h"
+
+namespace zel {
+
+namespace {
+
+// Characters of a receptivity per drawing unit, and the height of its label.
+constexpr double kCharsPerUnit = 3.4;
+constexpr double kLabelHeight = 0.5;
+// Starting values of the extent searches: a maximum is never below 0.
+constexpr double kMaxStart = 0.0;
+constexpr double kMinStart = 1e12;
+// How far the label sits beside the middle of an aligned transition.
+constexpr double kLabelShift = 0.2;
+
+template <typename Map>
+void rebuild_reversed(list_int& list, Map map) {
+  std::reverse(list.begin(), list.end());
+  for (int& id : list) id = map(id);
+}
+
+bool names_text(const list_int& ids, const String* table, int count, const String& text) {
+  if (table == nullptr) return false;
+  for (int id : ids) {
+    if (id >= 0 && id < count && table[id] == text) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+zel_tpen_transition::zel_tpen_transition() : receptivite_("???") {}
+
+zel_tpen_transition::zel_tpen_transition(int amont, int aval, double x_recep, double y_recep)
+    : posx_recep_(x_recep), posy_recep_(y_recep), amont_(amont), aval_(aval) {}
+
+zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
+                                         const list_double& points, double x_recep, double y_recep)
+    : type_trans_(type_trans),
+      posx_recep_(x_recep),
+      posy_recep_(y_recep),
+      points_(points),
+      amont_(amont),
+      aval_(aval) {}
+
+zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
+                                         const list_double* points, const double* x_recep,
+                                         const double* y_recep, int priorite,
+                                         const String& receptivite, const list_int& actions)
+    : type_trans_(type_trans),
+      priorite_(priorite),
+      receptivite_(receptivite),
+      posx_recep_(x_recep != nullptr ? *x_recep : 0.0),
+      posy_recep_(y_recep != nullptr ? *y_recep : 0.0),
+      points_(points != nullptr ? *points : list_double()),
+      actions_(actions),
+      amont_(amont),
+      aval_(aval) {}
+
+zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans, double x_recep,
+                                         double y_recep, int priorite, const String& receptivite,
+                                         const list_int& actions)
+    : type_trans_(type_trans),
+      priorite_(priorite),
+      receptivite_(receptivite),
+      posx_recep_(x_recep),
+      posy_recep_(y_recep),
+      actions_(actions),
+      amont_(amont),
+      aval_(aval) {}
+
+void zel_tpen_transition::add_actions(const list_int& actions) {
+  actions_.insert(actions_.end(), actions.begin(), actions.end());
+}
+
+void zel_tpen_transition::translate_ident_etats(int n) {
+  if (amont_ != -1) amont_ += n;
+  if (aval_ != -1) aval_ += n;
+}
+
+bool zel_tpen_transition::existe_action(int id) const {
+  return std::find(actions_.begin(), actions_.end(), id) != actions_.end();
+}
+
+bool zel_tpen_transition::existe_action(const String* table_actions, int nbr_actions,
+                                        const String& action) const {
+  return names_text(actions_, table_actions, nbr_actions, action);
+}
+
+void zel_tpen_transition::translate_ident_actions(int n) {
+  rebuild_reversed(actions_, [=](int id) { return id + n; });
+}
+
+void zel_tpen_transition::replace_action(int old_id, int new_id) {
+  rebuild_reversed(actions_, [=](int id) { return id == old_id ? new_id : id; });
+}
+
+void zel_tpen_transition::add_point(double x, double y) {
+  if (point_count() >= 2) return;
+  points_.push_back(x);
+  points_.push_back(y);
+}
+
+void zel_tpen_transition::modif_coords_point(int i, double x, double y) {
+  if (i < 0 || i >= point_count()) {
+    std::cerr << "probleme dans zel_tpen_transition:: modif_coords_point();\n"
+              << "point " << i << " non trouve ..." << std::endl;
+    return;
+  }
+  points_[2 * i] = x;
+  points_[2 * i + 1] = y;
+}
+
+void zel_tpen_transition::modif_coords_premier_point(double dx, double dy) {
+  if (point_count() == 0) return;
+  points_[0] += dx;
+  points_[1] += dy;
+}
+
+void zel_tpen_transition::modif_coords_dernier_point(double dx, double dy) {
+  const int n = point_count();
+  if (n == 0) return;
+  points_[2 * n - 2] += dx;
+  points_[2 * n - 1] += dy;
+}
+
+void zel_tpen_transition::translation_points(double dx, double dy) {
+  const int n = point_count();
+  for (int i = 0; i < n; ++i) {
+    points_[2 * i] += dx;
+    points_[2 * i + 1] += dy;
+  }
+  posx_recep_ += dx;
+  posy_recep_ += dy;
+}
+
+void zel_tpen_transition::aligne_points(const zel_tpen_etat* etats, int nbr_etats) {
+  if (etats == nullptr || amont_ == -1 || aval_ == -1) return;
+  if (amont_ < 0 || amont_ >= nbr_etats || aval_ < 0 || aval_ >= nbr_etats) return;
+  const double x0 = etats[amont_].ma_posx();
+  const double y0 = etats[amont_].ma_posy();
+  const double x1 = etats[aval_].ma_posx();
+  const double y1 = etats[aval_].ma_posy();
+  const int n = point_count();
+  for (int e = 1; e <= n; ++e) {
+    points_[2 * (e - 1)] = x0 + (x1 - x0) * e / (n + 1);
+    points_[2 * (e - 1) + 1] = y0 + (y1 - y0) * e / (n + 1);
+  }
+  posx_recep_ = (x0 + x1) / 2;
+  posy_recep_ = (y0 + y1) / 2;
+  // Beside a steep segment the label shifts sideways, else downwards.
+  if (std::fabs(y1 - y0) > std::fabs(x1 - x0)) {
+    posx_recep_ += kLabelShift;
+  } else {
+    posy_recep_ += kLabelShift;
+  }
+}
+
+int zel_tpen_transition::test_syntaxe_receptivite() const {
+  if (receptivite_.find('/') != String::npos) return 1;
+  const auto opening = std::count(receptivite_.begin(), receptivite_.end(), '(');
+  const auto closing = std::count(receptivite_.begin(), receptivite_.end(), ')');
+  return opening != closing ? 2 : 0;
+}
+
+double zel_tpen_transition::posxmax() const {
+  double result = kMaxStart;
+  for (int i = 0; i < point_count(); ++i) result = std::max(result, points_[2 * i]);
+  return std::max(result, posx_recep_ + static_cast<double>(receptivite_.size()) / kCharsPerUnit);
+}
+
+double zel_tpen_transition::posymax() const {
+  double result = kMaxStart;
+  for (int i = 0; i < point_count(); ++i) result = std::max(result, points_[2 * i + 1]);
+  return std::max(result, posy_recep_ + kLabelHeight);
+}
+
+double zel_tpen_transition::posxmin() const {
+  double result = kMinStart;
+  for (int i = 0; i < point_count(); ++i) result = std::min(result, points_[2 * i]);
+  return std::min(result, posx_recep_);
+}
+
+double zel_tpen_transition::posymin() const {
+  double result = kMinStart;
+  for (int i = 0; i < point_count(); ++i) result = std::min(result, points_[2 * i + 1]);
+  return std::min(result, posy_recep_);
+}
+
+void zel_tpen_transition::append_zel(String& out, int modele) const {
+  out += "From: ";
+  append_int(out, amont_);
+  out += " To: ";
+  append_int(out, aval_);
+  if (modele == 2 || modele == 3) {
+    out += " Type: ";
+    append_int(out, type_trans_);
+  }
+  out += " By:";
+  // A dangling x at the end of an odd list is not a point and is not written.
+  for (int i = 0; i < point_count(); ++i) {
+    out += ' ';
+    append_double(out, points_[2 * i]);
+    out += ',';
+    append_double(out, points_[2 * i + 1]);
+  }
+  out += " : ";
+  append_double(out, posx_recep_);
+  out += ' ';
+  append_double(out, posy_recep_);
+  out += ' ';
+  append_int(out, priorite_);
+  out += " \"";
+  out += receptivite_;
+  out += "\" / ";
+  for (std::size_t i = 0; i < actions_.size(); ++i) {
+    if (i > 0) out += ' ';
+    append_int(out, actions_[i]);
+  }
+}
+
+void zel_tpen_transition::put_zel(std::ostream& os, int modele) const {
+  String line;
+  append_zel(line, modele);
+  os.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+}  // namespace zel

@@ -1,0 +1,121 @@
+// A transition of an automaton (zel_tpen_transition): an arc between two
+// states named by their identifiers in the container's state table, with its
+// receptivity text, priority, kind, output actions and drawing geometry (a
+// flat list of polyline points and the label position). A value class; it
+// never reads its receptivity beyond a bracket count.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "util/lists.h"
+
+namespace zel {
+
+class zel_tpen_etat;
+
+using list_double = std::vector<double>;
+
+class zel_tpen_transition {
+ public:
+  // Kinds, used by the hierarchical models only.
+  static constexpr int kWeak = 0;
+  static constexpr int kStrong = 1;
+  static constexpr int kSuspend = 2;
+  static constexpr int kNormalTerm = 3;
+
+  // Receptivity "???", kind strong, no state on either side.
+  zel_tpen_transition();
+  // The remaining forms leave the receptivity empty unless they take one.
+  zel_tpen_transition(int amont, int aval, double x_recep, double y_recep);
+  zel_tpen_transition(int amont, int aval, int type_trans, const list_double& points,
+                      double x_recep, double y_recep);
+  // The file reader's form; null pointers leave those fields at their defaults.
+  zel_tpen_transition(int amont, int aval, int type_trans, const list_double* points,
+                      const double* x_recep, const double* y_recep, int priorite,
+                      const String& receptivite, const list_int& actions);
+  zel_tpen_transition(int amont, int aval, int type_trans, double x_recep, double y_recep,
+                      int priorite, const String& receptivite, const list_int& actions);
+
+  int mon_type_trans() const { return type_trans_; }
+  int ma_priorite() const { return priorite_; }
+  String ma_receptivite() const { return receptivite_; }
+  double posx_receptivite() const { return posx_recep_; }
+  double posy_receptivite() const { return posy_recep_; }
+  list_double liste_positions() const { return points_; }
+  list_int mes_actions() const { return actions_; }
+  int mon_ident_etat_amont() const { return amont_; }
+  int mon_ident_etat_aval() const { return aval_; }
+  bool est_initiale() const { return amont_ == -1; }
+
+  // Read-only views for code that walks many transitions.
+  const String& receptivite() const { return receptivite_; }
+  const list_double& points() const { return points_; }
+  const list_int& actions() const { return actions_; }
+
+  void modif_type_trans(int k) { type_trans_ = k; }
+  void modif_priorite(int p) { priorite_ = p; }
+  void modif_receptivite(const String& text) { receptivite_ = text; }
+  void modif_actions(const list_int& actions) { actions_ = actions; }
+  void add_actions(const list_int& actions);
+  // The container's pre and post lists are not updated by these.
+  void modif_ident_etat_amont(int id) { amont_ = id; }
+  void modif_ident_etat_aval(int id) { aval_ = id; }
+  // Adds n to each identifier that is not -1.
+  void translate_ident_etats(int n);
+
+  bool existe_action(int id) const;
+  // True when one of the action identifiers indexes, in the table of
+  // nbr_actions action texts, a text equal to action. Identifiers outside the
+  // table are skipped.
+  bool existe_action(const String* table_actions, int nbr_actions, const String& action) const;
+  // These two rebuild the list from its last element, so it comes out reversed.
+  void translate_ident_actions(int n);
+  void replace_action(int old_id, int new_id);
+
+  // Appends a point only while the polyline has fewer than two points.
+  void add_point(double x, double y);
+  // Point i counted from 0; an error on the error stream when there is none.
+  void modif_coords_point(int i, double x, double y);
+  void modif_coords_premier_point(double dx, double dy);
+  void modif_coords_dernier_point(double dx, double dy);
+  void modif_coords_condition(double x, double y) {
+    posx_recep_ = x;
+    posy_recep_ = y;
+  }
+  void translation_points(double dx, double dy);
+  // Spreads the points evenly on the segment between the centres of the two
+  // states of etats (a table of nbr_etats states) and puts the label beside its
+  // middle. Nothing when the table is absent or a side names no state.
+  void aligne_points(const zel_tpen_etat* etats, int nbr_etats);
+
+  // 1 when the receptivity holds a slash, else 2 when its round brackets do
+  // not balance, else 0.
+  int test_syntaxe_receptivite() const;
+
+  // Extent of the drawing, for the layout of whole automata.
+  double posxmax() const;
+  double posymax() const;
+  double posxmin() const;
+  double posymin() const;
+
+  // The transition's line of the automaton file, without separator or newline;
+  // the kind is written under models 2 and 3 only.
+  void put_zel(std::ostream& os, int modele) const;
+  void append_zel(String& out, int modele) const;
+
+ private:
+  int point_count() const { return static_cast<int>(points_.size() / 2); }
+
+  int type_trans_ = kStrong;
+  int priorite_ = 0;
+  String receptivite_;
+  double posx_recep_ = 0.0;
+  double posy_recep_ = 0.0;
+  list_double points_;  // x1, y1, x2, y2, ...
+  list_int actions_;
+  int amont_ = -1;
+  int aval_ = -1;
+};
+
+}  // namespace zel
