@@ -1,0 +1,232 @@
+// The BDD manager: it owns the variables, their order, every node and the
+// unique table (the `Map`) that keeps functions canonical, and it offers the
+// Boolean operations on `bdd` handles. Reduced ordered BDDs with complemented
+// else edges: a function and its complement share one node. Everything the
+// manager reports goes to std::cerr; broken engine invariants end the process
+// with status 1. Depends on util only.
+//
+// Sections of the implementation: manager.cpp (variables, names, node
+// creation, Map, garbage collection), apply.cpp (conjunction, disjunction and
+// the connectives built on them), queries.cpp (tests, accessors, supports),
+// restrict.cpp (cofactors, quantification, evaluation), substitute.cpp
+// (composition, renaming of variables, associations), cubes.cpp (satisfying
+// assignments, cubes, literal arrays, minterms, implicants, simplification).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "bdd/bdd.h"
+#include "bdd/bdd_node.h"
+#include "bdd/computed_table.h"
+#include "bdd/node_pool.h"
+#include "bdd/support_set.h"
+#include "bdd/unique_table.h"
+#include "util/lists.h"
+
+namespace zel {
+
+// An ordered list of handles (a product list, for instance).
+using list_bdd = std::vector<bdd>;
+
+// The engine's version, "4.7".
+String Bdd_version();
+
+class bddpp_manager {
+ public:
+  bddpp_manager();
+  // Copies the variables (names, order, creation names) with fresh nodes; no
+  // function is copied.
+  bddpp_manager(const bddpp_manager& source);
+  bddpp_manager& operator=(const bddpp_manager&) = delete;
+  // Frees every node. Handles must not outlive their manager.
+  ~bddpp_manager();
+
+  // ---------------------------------------------------------------- variables
+  // A name already created returns the existing variable.
+  bdd New_var_last(const String& name);
+  bdd_node* New_node_var_last(const String& name);
+  bdd New_var_before(long index, const String& name);
+  bdd New_var_before(const bdd& v, const String& name);
+  bdd_node* New_node_var_before(long index, const String& name);
+  bdd New_var_after(long index, const String& name);
+  bdd New_var_after(const bdd& v, const String& name);
+  bdd_node* New_node_var_after(long index, const String& name);
+
+  bdd Bdd_one();
+  bdd Bdd_zero();
+  bdd_node* Bdd_node_one();
+  bdd Bdd_var_by_id(long id);
+  bdd Bdd_var_by_index(long index);
+  bdd Bdd_var_by_name(const String& name);
+  long Index_var_by_name(const String& name);
+  long Id_var_by_name(const String& name);
+  long Bdd_if_id(const bdd& f);
+  long Id_var_by_bdd(const bdd& f);
+  long Bdd_if_index(const bdd& f);
+  long Index_var_by_bdd(const bdd& f);
+
+  // ---------------------------------------------------------------- names
+  // Display names; lookups by name use the creation names of name_table.
+  String Name_var_by_id(long id);
+  String Name_var_by_index(long index);
+  String Name_var_by_bdd(const bdd& f);
+  void Rename_var(const String& new_name, const String& old_name);
+  void Change_name_by_id(long id, const String& name);
+  void Change_name_by_index(long index, const String& name);
+  void Replace_char_in_all_names(char c1, char c2);
+  void No_begin_underscore_name();
+
+  // ---------------------------------------------------------------- nodes
+  // The single constructor of non-variable nodes; link (in/out) receives the
+  // link type of the edge that must point to the result.
+  bdd_node* Find_or_create_bdd_node(long index, int then_link, int else_link, bdd_node* then_node,
+                                    bdd_node* else_node, int& link);
+  void Map_integrate(bdd_node* node);
+  void Map_suppress(bdd_node* node);
+  // Frees the nodes that no handle, no association and no live node refers to.
+  void Bdd_gc();
+  long Bdd_total_size();
+  String Bdd_version();
+  bdd Bdd_dup(const bdd& f);
+  void Bdd_free(const bdd& f);
+
+  // The computed table of the conjunction and disjunction can be switched off
+  // (results, nodes and counts stay the same; only the cost changes).
+  void Bdd_set_computed_table(bool on);
+  bool Bdd_computed_table_used() const { return use_computed_table_; }
+
+  // ---------------------------------------------------------------- connectives
+  bdd_node* Bdd_and(int a, bdd_node* A, int b, bdd_node* B, int& link);
+  bdd_node* Bdd_or(int a, bdd_node* A, int b, bdd_node* B, int& link);
+  bdd Bdd_and(const bdd& f, const bdd& g);
+  bdd Bdd_or(const bdd& f, const bdd& g);
+  bdd Bdd_not(const bdd& f);
+  bdd Bdd_nand(const bdd& f, const bdd& g);
+  bdd Bdd_nor(const bdd& f, const bdd& g);
+  bdd Bdd_xor(const bdd& f, const bdd& g);
+  bdd Bdd_xnor(const bdd& f, const bdd& g);
+  bdd Bdd_eq(const bdd& f, const bdd& g);
+  bdd Bdd_implication(const bdd& f, const bdd& g);
+  bdd Bdd_ite(const bdd& c, const bdd& f, const bdd& g);
+  bdd Bdd_ite(int link, long index, const bdd& f, const bdd& g);
+
+  // ---------------------------------------------------------------- tests (1 true, 0 false)
+  int Bdds_excl(const bdd& f, const bdd& g);
+  int Bdds_exclude(const bdd& f, const bdd& g);
+  int Bdd_equiv(const bdd& f, const bdd& g);
+  int Bdd_imply(const bdd& f, const bdd& g);
+  int Bdd_is_tautology(const bdd& f, int v);
+  int Bdd_is_tautology(const bdd& f);
+  int Bdd_is_one_tautologic(const bdd& f);
+  int Bdd_is_zero_tautologic(const bdd& f);
+  int Bdd_is_var(const bdd& f);
+  int Bdd_is_negvar(const bdd& f);
+  int Bdd_is_cube(const bdd& f);
+  int Bdd_depends_on(const bdd& f, const bdd& g);
+  int Bdd_node_depends_on(bdd_node* F, bdd_node* G);
+  int Variable_awaited(const bdd& f, long index);
+  int Variable_true_awaited(const bdd& f, long index);
+  int Variable_false_awaited(const bdd& f, long index);
+  int exists_common_variables(const bdd& f, const bdd& g);
+
+  // ---------------------------------------------------------------- accessors
+  bdd Bdd_then(const bdd& f);
+  bdd Bdd_else(const bdd& f);
+  bdd Bdd_if(const bdd& f);
+  std::set<long> set_of_id_depend_on(const bdd& f);
+  std::set<long> set_of_index_depend_on(const bdd& f);
+  // array[0..var_count-1]: 1 at the index of each support variable, else 0.
+  void Present_variables(const bdd& f, int* array);
+
+  // ---------------------------------------------------------------- restriction
+  // Literal arrays have one entry per variable index: 1 positive, 0 negative,
+  // 2 absent.
+  bdd Bdd_cube_reduce(const bdd& f, const bdd& c);
+  bdd_node* Bdd_cube_reduce(int a, bdd_node* F, const int* array, int& link);
+  bdd Bdd_exist(const bdd& f, const bdd& v);
+  bdd Bdd_forall(const bdd& f, const bdd& v);
+  bdd Bdd_reduce(const bdd& f, const bdd& g);
+  bdd Bdd_eval(const bdd& f, const int* array);
+  // 1 or 0 when f is constant under the partial assignment, 2 otherwise.
+  int Bdd_eval_for_literal(const bdd& f, const int* array);
+  bdd Bdd_keep_first_variables(const bdd& f, long k);
+
+  // ---------------------------------------------------------------- substitution
+  bdd Bdd_compose(const bdd& f, const bdd& v, const bdd& g);
+  // table[i]: the index of the variable replacing the variable at index i.
+  bdd Bdd_replace_vars(const bdd& f, const long* table);
+  void Bdd_assoc_bdd_to_var(const bdd& f, const bdd& v);
+  bdd Bdd_follow_assoc(const bdd& f, int& loop);
+
+  // ---------------------------------------------------------------- simplification
+  bdd Bdd_simplify(const bdd& f, const bdd& g);
+  bdd Bdd_simplify2(const bdd& f, const bdd& g);
+  bdd Bdd_simplify3(const bdd& f, const bdd& g);
+
+  // ---------------------------------------------------------------- cubes and literals
+  int Bdd_OneSat(bdd_node* F, int link, int* array);
+  bdd Bdd_satisfy(const bdd& f);
+  bdd Literals_to_bdd(const int* array);
+  void Bdd_to_literals(const bdd& f, int* array);
+  void Bdd_node_to_literals(int a, bdd_node* F, int* array);
+  void Bdd_to_literals(const bdd& f, list_long& positives, list_long& negatives);
+  void Bdd_node_to_literals(int a, bdd_node* F, list_long& positives, list_long& negatives);
+  bdd Minterm(long m, int k, const bdd* vars);
+  int Id_function_by_bdd(const bdd& f, int k, const bdd* vars);
+  bdd Bdd_function_by_id(unsigned int t, int k, const bdd* vars);
+  bdd Bdd_one_implicant(const bdd& f);
+
+  // ---------------------------------------------------------------- implicants
+  // The prime implicants of f, in the order the ternary tree (tdd.h) finds them.
+  void Bdd_prime_implicants(const bdd& f, list_bdd& list);
+
+  // ---------------------------------------------------------------- state
+  // Read freely; change only through the operations above, which keep the
+  // invariants of bdd_node.h.
+  int var_count = 0;
+  int capacity = 16;  // length of the per-variable tables
+  long next_global_id = 2;
+  std::vector<String> names;         // display names, by id
+  std::vector<bdd_node*> var_nodes;  // by id
+  std::vector<long> index_of_id;     // by id
+  std::vector<long> id_of_index;     // by index
+  // Associations (Bdd_assoc_bdd_to_var), by index, with the link type of the
+  // associated function. A variable starts associated with itself.
+  std::vector<bdd_node*> assoc_nodes;
+  std::vector<int> assoc_link_types;
+  std::unique_ptr<bdd_unique_table> Map;
+  std::map<String, long> name_table;  // creation names → id
+  int gc_count = 0;
+  bdd_node* one_node = nullptr;
+
+ private:
+  // Storage of nodes and support sets; nothing is destroyed node by node.
+  bdd_node_pool pool_;
+  support_set_pool supports_;
+  bdd_computed_table computed_;
+  bool use_computed_table_ = true;
+  bool apply_is_or_ = false;  // which operation the recursion reports failures for
+
+  void grow_tables_if_full();
+  bdd_node* create_variable_node(long id);
+  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
+  void forget_computed_results();
+
+  long index_of(const bdd_node* node) const { return index_of_id[node->id]; }
+  // Index of the handle's top variable: -1 for a constant, -3 without a valid variable.
+  long top_index(const bdd& f) const;
+  bool owns(const bdd& f) const { return f.manager_ref() == this && f.node(); }
+  bool is_literal(const bdd& f) const;
+  bdd handle(int link, bdd_node* node) { return bdd(this, link, node); }
+
+  bdd_node* conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link);
+  [[noreturn]] void report_apply_inconsistency(int a, bdd_node* A, int b, bdd_node* B, int r,
+                                               bdd_node* R);
+  void require_node(const bdd& f, const char* operation);
+  String message_sop_text(const bdd& f);
+};
+
+}  // namespace zel

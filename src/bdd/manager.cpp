@@ -1,0 +1,461 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "bdd/bddpp_manager.h"
+#include "util/stringpp.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kInitialCapacity = 16;
+constexpr const char* kVersion = "4.7";
+
+}  // namespace
+
+String Bdd_version() { return kVersion; }
+
+// ===================================================================== lifecycle
+
+bddpp_manager::bddpp_manager()
+    : names(kInitialCapacity),
+      var_nodes(kInitialCapacity, nullptr),
+      index_of_id(kInitialCapacity, -1),
+      id_of_index(kInitialCapacity, -1),
+      assoc_nodes(kInitialCapacity, nullptr),
+      assoc_link_types(kInitialCapacity, 1),
+      Map(new bdd_unique_table) {
+  one_node = pool_.allocate();
+  one_node->manager = this;
+  one_node->global_id = 1;
+  one_node->id = -1;
+  one_node->refs = 1;
+  one_node->else_link_type = 1;
+  one_node->signature = -1;
+}
+
+bddpp_manager::bddpp_manager(const bddpp_manager& source)
+    : var_count(source.var_count),
+      capacity(source.capacity),
+      names(source.names),
+      var_nodes(source.capacity, nullptr),
+      index_of_id(source.index_of_id),
+      id_of_index(source.id_of_index),
+      assoc_nodes(source.capacity, nullptr),
+      assoc_link_types(source.capacity, 1),
+      Map(new bdd_unique_table),
+      name_table(source.name_table) {
+  one_node = pool_.allocate();
+  one_node->manager = this;
+  one_node->global_id = 1;
+  one_node->id = -1;
+  one_node->refs = 1;
+  one_node->else_link_type = 1;
+  one_node->signature = -1;
+  for (long id = 0; id < var_count; ++id) var_nodes[id] = create_variable_node(id);
+  for (long index = 0; index < var_count; ++index)
+    assoc_nodes[index] = var_nodes[id_of_index[index]];
+}
+
+// Every node lives in the pool, which frees them all at once, including
+// nodes that Map_suppress took out of the Map.
+bddpp_manager::~bddpp_manager() { Map.reset(); }
+
+// ===================================================================== variables
+
+void bddpp_manager::grow_tables_if_full() {
+  if (var_count < capacity) return;
+  capacity *= 2;
+  names.resize(capacity);
+  var_nodes.resize(capacity, nullptr);
+  index_of_id.resize(capacity, -1);
+  id_of_index.resize(capacity, -1);
+  assoc_nodes.resize(capacity, nullptr);
+  assoc_link_types.resize(capacity, 1);
+}
+
+bdd_node* bddpp_manager::create_variable_node(long id) {
+  bdd_node* node = pool_.allocate();
+  node->manager = this;
+  node->id = id;
+  node->global_id = next_global_id++;
+  node->refs = 0;
+  node->else_link_type = -1;
+  node->then_node = one_node;
+  node->else_node = one_node;
+  node->support = supports_.singleton(id);
+  supports_.acquire(node->support);
+  node->signature = bdd_node_signature(id, -1, one_node, one_node);
+  if (Map->integrate(node)) forget_computed_results();
+  return node;
+}
+
+bdd_node* bddpp_manager::New_node_var_last(const String& name) {
+  grow_tables_if_full();
+  auto known = name_table.find(name);
+  if (known != name_table.end()) return var_nodes[known->second];
+
+  long n = var_count;
+  names[n] = name;
+  name_table[name] = n;
+  bdd_node* node = create_variable_node(n);
+  var_nodes[n] = node;
+  assoc_nodes[n] = node;
+  assoc_link_types[n] = 1;
+  index_of_id[n] = n;
+  id_of_index[n] = n;
+  var_count = static_cast<int>(n + 1);
+  return node;
+}
+
+bdd bddpp_manager::New_var_last(const String& name) { return handle(1, New_node_var_last(name)); }
+
+bdd_node* bddpp_manager::New_node_var_before(long p, const String& name) {
+  if (p < 0 || p >= var_count) {
+    std::cerr << "Error in new_node_var_before(): abnormal index ..." << std::endl;
+    return nullptr;
+  }
+  grow_tables_if_full();
+  auto known = name_table.find(name);
+  if (known != name_table.end()) return var_nodes[known->second];
+
+  long n = var_count;
+  names[n] = name;
+  name_table[name] = n;
+  bdd_node* node = create_variable_node(n);
+  var_nodes[n] = node;
+  for (long id = 0; id < n; ++id)
+    if (index_of_id[id] >= p) ++index_of_id[id];
+  index_of_id[n] = p;
+  // Associations are kept by index, so they move with their variables.
+  for (long index = n; index > p; --index) {
+    id_of_index[index] = id_of_index[index - 1];
+    assoc_nodes[index] = assoc_nodes[index - 1];
+    assoc_link_types[index] = assoc_link_types[index - 1];
+  }
+  id_of_index[p] = n;
+  assoc_nodes[p] = node;
+  assoc_link_types[p] = 1;
+  var_count = static_cast<int>(n + 1);
+  return node;
+}
+
+bdd bddpp_manager::New_var_before(long index, const String& name) {
+  return handle(1, New_node_var_before(index, name));
+}
+
+bdd bddpp_manager::New_var_before(const bdd& v, const String& name) {
+  return New_var_before(top_index(v), name);
+}
+
+bdd_node* bddpp_manager::New_node_var_after(long index, const String& name) {
+  if (index >= var_count) {
+    std::cerr << "Error in new_node_var_after(): abnormal id ..." << std::endl;
+    return nullptr;
+  }
+  if (index == var_count - 1) return New_node_var_last(name);
+  return New_node_var_before(index + 1, name);
+}
+
+bdd bddpp_manager::New_var_after(long index, const String& name) {
+  return handle(1, New_node_var_after(index, name));
+}
+
+bdd bddpp_manager::New_var_after(const bdd& v, const String& name) {
+  return New_var_after(top_index(v), name);
+}
+
+// ===================================================================== lookups
+
+bdd bddpp_manager::Bdd_one() { return handle(1, one_node); }
+
+bdd bddpp_manager::Bdd_zero() { return handle(-1, one_node); }
+
+bdd_node* bddpp_manager::Bdd_node_one() { return one_node; }
+
+bdd bddpp_manager::Bdd_var_by_id(long id) {
+  if (id >= 0 && id < var_count) return handle(1, var_nodes[id]);
+  std::cerr << "calling bddpp_manager::Bdd_var_by_id() with id= " << id << " :out of range!"
+            << std::endl;
+  return Bdd_zero();
+}
+
+bdd bddpp_manager::Bdd_var_by_index(long index) {
+  if (index >= 0 && index < var_count) return handle(1, var_nodes[id_of_index[index]]);
+  if (index == -1) return Bdd_one();
+  std::cerr << "calling bddpp_manager::Bdd_var_by_index() with index= " << index
+            << " :out of range!" << std::endl;
+  return bdd();
+}
+
+bdd bddpp_manager::Bdd_var_by_name(const String& name) {
+  auto known = name_table.find(name);
+  if (known == name_table.end()) return Bdd_zero();
+  return handle(1, var_nodes[known->second]);
+}
+
+long bddpp_manager::Index_var_by_name(const String& name) {
+  auto known = name_table.find(name);
+  return known == name_table.end() ? -1 : index_of_id[known->second];
+}
+
+long bddpp_manager::Id_var_by_name(const String& name) {
+  auto known = name_table.find(name);
+  return known == name_table.end() ? -1 : known->second;
+}
+
+long bddpp_manager::Bdd_if_id(const bdd& f) {
+  if (!owns(f)) {
+    std::cerr << "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!"
+              << std::endl;
+    return -3;
+  }
+  return f.node()->id;
+}
+
+long bddpp_manager::Id_var_by_bdd(const bdd& f) { return Bdd_if_id(f); }
+
+long bddpp_manager::Bdd_if_index(const bdd& f) {
+  if (!owns(f)) {
+    std::cerr << "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!"
+              << std::endl;
+    return -3;
+  }
+  if (!f.node()->manager) return -3;
+  return top_index(f);
+}
+
+long bddpp_manager::Index_var_by_bdd(const bdd& f) { return Bdd_if_index(f); }
+
+long bddpp_manager::top_index(const bdd& f) const {
+  const bdd_node* node = f.node();
+  if (!node) return -3;
+  if (node->id == -1) return -1;
+  if (node->id < 0 || node->id >= var_count) return -3;
+  return index_of_id[node->id];
+}
+
+bool bddpp_manager::is_literal(const bdd& f) const {
+  const bdd_node* node = f.node();
+  return node && node != one_node && node->then_node == one_node && node->else_node == one_node &&
+         node->else_link_type == -1;
+}
+
+// ===================================================================== names
+
+String bddpp_manager::Name_var_by_id(long id) {
+  if (id >= 0 && id < var_count) return names[id];
+  std::cerr << "calling bddpp_manager::Name_var_by_id() with id= " << id << " :out of range!"
+            << std::endl;
+  return "?";
+}
+
+String bddpp_manager::Name_var_by_index(long index) {
+  if (index >= 0 && index < var_count) return names[id_of_index[index]];
+  std::cerr << "calling bddpp_manager::Name_var_by_index() with index= " << index
+            << " :out of range!" << std::endl;
+  return "?";
+}
+
+String bddpp_manager::Name_var_by_bdd(const bdd& f) {
+  bdd_node* node = f.node();
+  if (node && node == one_node) return f.link_type() == 1 ? "1" : "0";
+  if (node && node->id >= 0 && node->id < var_count) return names[node->id];
+  std::cerr << "error in bddpp_manager::Name_var_by_bdd()" << std::endl;
+  std::cerr << "bdd defined by: " << f << ", is not correct ..." << std::endl;
+  std::cerr << "(typebdd = " << (node ? node->id : -3) << ")" << std::endl;
+  std::exit(1);
+}
+
+void bddpp_manager::Rename_var(const String& new_name, const String& old_name) {
+  for (long id = 0; id < var_count; ++id) {
+    if (names[id] == new_name) {
+      std::cerr << "in bdd_manager::Rename_var(): "
+                << "WARNING " << new_name << " ALREADY DEFINED !" << std::endl;
+      std::cerr << "renaming process aborted ..." << std::endl;
+      return;
+    }
+  }
+  for (long id = 0; id < var_count; ++id) {
+    if (names[id] == old_name) {
+      names[id] = new_name;
+      return;
+    }
+  }
+  std::cerr << "in bdd_manager::Rename_var(): "
+            << "WARNING " << old_name << " NOT FOUND !" << std::endl;
+  std::cerr << "renaming process aborted ..." << std::endl;
+}
+
+void bddpp_manager::Change_name_by_id(long id, const String& name) {
+  if (id >= 0 && id < var_count) {
+    names[id] = name;
+    return;
+  }
+  std::cerr << "calling bddpp_manager::Change_name_by_id() with id= " << id << " :out of range!"
+            << std::endl;
+}
+
+void bddpp_manager::Change_name_by_index(long index, const String& name) {
+  if (index >= 0 && index < var_count) {
+    names[id_of_index[index]] = name;
+    return;
+  }
+  std::cerr << "calling bddpp_manager::Change_name_by_index() with index= " << index
+            << " :out of range!" << std::endl;
+}
+
+void bddpp_manager::Replace_char_in_all_names(char c1, char c2) {
+  for (long id = 0; id < var_count; ++id)
+    if (!names[id].empty()) names[id] = substitute_char(names[id], c1, c2);
+}
+
+void bddpp_manager::No_begin_underscore_name() {
+  for (long id = 0; id < var_count; ++id)
+    if (!names[id].empty() && names[id][0] == '_') names[id] = "v" + names[id];
+}
+
+// ===================================================================== node creation
+
+bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node* T, bdd_node* E,
+                                                 int& link) {
+  link *= t;  // the then edge is kept normal: the complement moves to the incoming edge
+  if (i == -1) return one_node;
+  if (i < 0) return nullptr;
+  if (i >= var_count || !T || !E) {
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl;
+    if (i >= var_count)
+      std::cerr << "  index " << i << " is out of range (" << var_count << " variables)"
+                << std::endl;
+    else
+      std::cerr << "  index " << i << " has a null child node" << std::endl;
+    return nullptr;
+  }
+  int else_link = t * e;
+  if (T == one_node && E == one_node) {
+    if (else_link == 1) return one_node;
+    return var_nodes[id_of_index[i]];
+  }
+  long j = -1;
+  if (T != one_node && (j = index_of(T)) <= i) {
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl;
+    std::cerr << "  index " << i << " is not less than "
+              << " its then node index (" << j << ")" << std::endl;
+    return nullptr;
+  }
+  if (E != one_node && (j = index_of(E)) <= i) {
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl;
+    std::cerr << "  index " << i << " is not less than "
+              << " its else node index (" << j << ")" << std::endl;
+    return nullptr;
+  }
+  long id = id_of_index[i];
+  if (bdd_node* found = Map->find(id, else_link, T, E)) return found;
+  return create_node(id, else_link, T, E);
+}
+
+bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
+                                     bdd_node* else_node) {
+  bdd_node* node = pool_.allocate();
+  node->manager = this;
+  node->id = id;
+  node->signature = bdd_node_signature(id, else_link_type, then_node, else_node);
+  node->global_id = next_global_id++;
+  node->refs = 0;
+  node->else_link_type = else_link_type;
+  node->then_node = then_node;
+  node->else_node = else_node;
+  node->support = supports_.with_union(id, then_node->support, else_node->support);
+  supports_.acquire(node->support);
+  Map->insert_new(node);
+  ++then_node->refs;
+  ++else_node->refs;
+
+  // Keep the computed table about as large as the Map it serves.
+  std::size_t slots = computed_.slot_count();
+  if (Map->size() > 2 * slots && slots < bdd_computed_table::kMaxSlots)
+    computed_.resize(slots * 4 <= bdd_computed_table::kMaxSlots ? slots * 4
+                                                                : bdd_computed_table::kMaxSlots);
+  return node;
+}
+
+// ===================================================================== Map
+
+void bddpp_manager::Map_integrate(bdd_node* node) {
+  if (!node || !Map) return;
+  Map->integrate(node);
+  forget_computed_results();
+}
+
+void bddpp_manager::Map_suppress(bdd_node* node) {
+  if (!Map) {
+    std::cerr << "warning! map does not exist !!!" << std::endl;
+    return;
+  }
+  if (!node) return;
+  Map->remove_key_of(node);
+  forget_computed_results();
+}
+
+void bddpp_manager::forget_computed_results() { computed_.clear(); }
+
+void bddpp_manager::Bdd_set_computed_table(bool on) {
+  use_computed_table_ = on;
+  computed_.clear();
+}
+
+// ===================================================================== garbage collection
+
+// Frees, pass after pass, every node of the Map that is neither a variable
+// node nor referenced. Associated functions (which hold no reference) are
+// kept alive for the duration of the collection so that no association is
+// left pointing at freed memory.
+void bddpp_manager::Bdd_gc() {
+  if (!Map) return;
+  for (long index = 0; index < var_count; ++index)
+    if (assoc_nodes[index]) ++assoc_nodes[index]->refs;
+
+  auto collectable = [this](const bdd_node* node) {
+    if (node->id == -1 || node->refs > 0) return false;
+    bool variable_node = node->id >= 0 && node->id < var_count && var_nodes[node->id] == node;
+    return !variable_node;
+  };
+  std::vector<bdd_node*> unreferenced;
+  Map->for_each([&](bdd_node* node) {
+    if (collectable(node)) unreferenced.push_back(node);
+  });
+  while (!unreferenced.empty()) {
+    bdd_node* node = unreferenced.back();
+    unreferenced.pop_back();
+    Map->remove_key_of(node);
+    for (bdd_node* child : {node->then_node, node->else_node}) {
+      if (!child) continue;
+      if (--child->refs == 0 && collectable(child) && Map->holds(child))
+        unreferenced.push_back(child);
+    }
+    supports_.release(node->support);
+    pool_.recycle(node);
+  }
+
+  for (long index = 0; index < var_count; ++index)
+    if (assoc_nodes[index]) --assoc_nodes[index]->refs;
+  ++gc_count;
+  computed_.clear();
+  supports_.sweep();
+}
+
+long bddpp_manager::Bdd_total_size() { return next_global_id; }
+
+String bddpp_manager::Bdd_version() { return kVersion; }
+
+bdd bddpp_manager::Bdd_dup(const bdd& f) {
+  std::cerr << "Warning: bddpp_manager::Bdd_dup() is became useless ..." << std::endl;
+  return f;
+}
+
+void bddpp_manager::Bdd_free(const bdd& f) {
+  std::cerr << "Warning: bddpp_manager::Bdd_free() is now became useless" << std::endl;
+  std::cerr << f << std::endl;
+}
+
+}  // namespace zel
