@@ -1,2 +1,6 @@
 // vortigen: command-line generator of random automata.
-int main() { return 0; }
+#include <iostream>
+
+#include "generator/command_line.h"
+
+int main(int argc, char** argv) { return zel::run_vortigen(argc, argv, std::cerr); }
