@@ -6,7 +6,7 @@
 // tables, and writes the automaton file (put_zel).
 //
 // Tables are vectors, so adding n elements costs O(n) overall; the transition
-// table also keeps the legacy capacity (8, doubled when full) visible through
+// table also keeps its slot capacity (8, doubled when full) visible through
 // capacite_transitions() and parse_transitions().
 #pragma once
 

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kGeneratedNameLength = 16;
 
-// Letters, digits, the underscore and the accented letters of the legacy
-// single-byte code page.
+// Letters, digits, the underscore and the accented letters of the Windows
+// single-byte code page the automata were written in.
 bool is_word_byte(unsigned char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
     return true;
@@ -47,7 +47,7 @@ void remove_all(list_int& list, int id) {
   list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 
-// The legacy upkeep rebuilt the list from its back, so renumbering reverses it.
+// Renumbering rebuilds the list from its back, so the list comes out reversed.
 template <typename Map>
 void rebuild_reversed(list_int& list, Map map) {
   std::reverse(list.begin(), list.end());
