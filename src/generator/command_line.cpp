@@ -4,10 +4,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "forms/big_message.h"
 #include "forms/message_boxes.h"
+#include "generator/random_automaton.h"
+#include "model/container.h"
 
 namespace zel {
 
@@ -27,15 +31,54 @@ bool is(const char* argument, const char* word) { return std::strcmp(argument, w
 
 String version_line() { return String("        ") + kCredit + ", version " + kVortigenVersion; }
 
+automaton_shape shape_of(const vortigen_arguments& arguments) {
+  automaton_shape shape;
+  shape.states = arguments.states;
+  shape.density = arguments.density;
+  shape.inputs = arguments.inputs;
+  shape.outputs = arguments.outputs;
+  shape.alone = arguments.alone;
+  shape.graph_only = arguments.graph_only;
+  return shape;
+}
+
 // Everything from the declarations to the end message.
-int generate(const vortigen_arguments& arguments, std::ostream& /*err*/) {
-  // The automaton container and its declarations (inputs, outputs, actions)
-  // come here once the automaton model is wired in: they are made even when
-  // there are no states.
+int generate(const vortigen_arguments& arguments, std::ostream& err) {
+  zel_tpen_fichier automaton;
+  automaton.def_modele(0);
+  // The declarations are made even when there are no states; the
+  // construction seeds the random source from the clock before its first draw.
+  if (construct_random_automaton(automaton, shape_of(arguments), err) !=
+      construction_status::built) {
+    return kExitFailure;
+  }
   if (arguments.states <= 0) return kExitSuccess;
-  // The construction, the determinism test, the writing of file_name and the
-  // end message come here, with the same wiring.
+
+  // The determinism test of the automaton (not with graph only) belongs here,
+  // between the construction and the writing: a failed test shows its report
+  // in the big message window and ends the run with status 1, no file written.
+
+  String reason;
+  if (!automaton.put_zel(arguments.file_name, arguments.name, &reason)) {
+    err << "ERREUR: impossible d'ecrire le fichier " << arguments.file_name << " (" << reason
+        << ")!!!\n";
+    return kExitFailure;
+  }
+  fl_show_Smessages("automaton " + arguments.file_name + " generated");
   return kExitSuccess;
+}
+
+// Shapes that cannot fit are refused before they are built; should memory
+// still run out, the run ends with a message rather than a crash.
+int generate_within_memory(const vortigen_arguments& arguments, std::ostream& err) {
+  try {
+    return generate(arguments, err);
+  } catch (const std::bad_alloc&) {
+    err << "ERREUR: memoire insuffisante pour construire l'automate!!!\n";
+  } catch (const std::length_error&) {
+    err << "ERREUR: memoire insuffisante pour construire l'automate!!!\n";
+  }
+  return kExitFailure;
 }
 
 }  // namespace
@@ -142,9 +185,9 @@ int run_vortigen(int argc, const char* const* argv, std::ostream& err) {
     case vortigen_request::no_argument:
       // The run goes on with no name and no states, which ends it quietly.
       err << "A faire ...\n";
-      return generate(arguments, err);
+      return generate_within_memory(arguments, err);
     case vortigen_request::generate:
-      return generate(arguments, err);
+      return generate_within_memory(arguments, err);
   }
   return kExitFailure;
 }

@@ -1,0 +1,114 @@
+#include "generator/automaton_shape.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "model/container.h"
+
+namespace zel {
+
+namespace {
+
+// A table that doubles holds up to twice its elements, and while it grows the
+// old block and the new one live together.
+constexpr double kTableGrowth = 3.0;
+// What the allocator adds to every block on the heap.
+constexpr double kBlockOverhead = 16.0;
+// Strings up to this length live inside the string object.
+constexpr double kInlineText = 15.0;
+// The program itself, its libraries and the writer's buffer.
+constexpr double kBaseline = 32.0 * 1024 * 1024;
+
+double heap_block(double bytes) { return bytes <= 0 ? 0.0 : bytes + kBlockOverhead; }
+
+double text_bytes(double length) { return length <= kInlineText ? 0.0 : heap_block(length + 1); }
+
+int decimal_digits(long long v) {
+  int digits = 1;
+  for (; v >= 10; v /= 10) ++digits;
+  return digits;
+}
+
+// The receptivity texts of one state with s leaving transitions: the condition
+// chosen p-th holds p negated names before its own, the one never chosen
+// negates all s - 1 names; a name costs its letters and " and not ".
+double receptivity_bytes(double s, double name_length) {
+  if (s < 2) return 0.0;
+  const double literal = name_length + 9.0;
+  const double text = s * (s + 1) / 2.0 * literal;
+  return text + s * (kBlockOverhead + 1);
+}
+
+}  // namespace
+
+long long transitions_per_state(const automaton_shape& shape) {
+  return static_cast<long long>(shape.density) * shape.states / 100;
+}
+
+long long random_transitions_per_state(const automaton_shape& shape) {
+  return transitions_per_state(shape) - 1;
+}
+
+long long total_transitions(const automaton_shape& shape) {
+  if (shape.states <= 0) return 0;
+  const long long extra = std::max(0LL, random_transitions_per_state(shape));
+  return shape.states + shape.states * extra;
+}
+
+double estimated_declaration_bytes(const automaton_shape& shape) {
+  const double inputs = std::max(0, shape.inputs);
+  const double outputs = std::max(0, shape.outputs);
+  // Names "I" or "O" and at most ten digits stay inside their strings.
+  const double declaration = sizeof(zel_declaration_variables) * kTableGrowth;
+  const double action = sizeof(String) * kTableGrowth;
+  return kBaseline + inputs * declaration + outputs * (declaration + action + 1.0);
+}
+
+double estimated_automaton_bytes(const automaton_shape& shape) {
+  double bytes = estimated_declaration_bytes(shape);
+  if (shape.states <= 0) return bytes;
+  const double n = shape.states;
+  const double transitions = static_cast<double>(total_transitions(shape));
+
+  // A state, its generated name, its one-state component, the heads of its
+  // pre and post lists, and the target marks of the random transitions.
+  const double state = sizeof(zel_tpen_etat) * kTableGrowth + text_bytes(16) +
+                       sizeof(list_int) * kTableGrowth + heap_block(sizeof(int)) +
+                       2 * kBlockOverhead + 1.0;
+  // A transition, its one or two drawn points, and its identifier in a pre
+  // and a post list that double as they grow.
+  const double transition = sizeof(zel_tpen_transition) * kTableGrowth +
+                            heap_block(4 * sizeof(double)) + 2 * 2 * sizeof(int);
+  bytes += n * state + transitions * transition;
+  if (shape.graph_only) return bytes;
+
+  const double extra = std::max(0LL, random_transitions_per_state(shape));
+  const double name_length = 1 + decimal_digits(std::max(0, shape.inputs));
+  // Every state but the last leaves by its chain transition too.
+  bytes +=
+      (n - 1) * receptivity_bytes(extra + 1, name_length) + receptivity_bytes(extra, name_length);
+
+  // Without "-a" a transition draws between 0 and O actions, O / 2 on average.
+  const double outputs = std::max(0, shape.outputs);
+  const double actions = shape.alone ? 0.5 : outputs / 2.0;
+  bytes += (transitions - 1) * heap_block(actions * sizeof(int)) + outputs;
+  return bytes;
+}
+
+double available_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  // A system that does not tell leaves only the process limits to go by.
+  double bytes = pages > 0 && page_size > 0 ? static_cast<double>(pages) * page_size : 1e300;
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      bytes = std::min(bytes, static_cast<double>(limit.rlim_cur));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace zel

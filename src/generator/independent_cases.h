@@ -1,0 +1,28 @@
+// Mutually exclusive, jointly exhaustive conditions over the inputs: the
+// receptivities that the generator gives the transitions leaving one state.
+// Every decision is drawn from the process-wide random source (hasard).
+#pragma once
+
+#include <memory>
+
+#include "model/declarations.h"
+#include "util/lists.h"
+
+namespace zel {
+
+// count condition texts over the names of variables[0 .. n - 1] ("I1",
+// "not I1 and I0", "not I1 and not I0"): a decision list over count - 1
+// distinct variables taken in the order drawn, so any two conditions exclude
+// each other and together they hold for every valuation. Draws two values for
+// the first condition and two per further one.
+//
+// With n <= 0 a single condition is "1" (always true); for another count the
+// line "ERREUR: pas assez d'entrees pour selectionner chaque transition!!!"
+// goes to standard error and the count texts stay empty. The same line and
+// empty texts, without any draw, when count - 1 exceeds n (there are not
+// enough variables to tell the conditions apart). A count below 1 gives no
+// text and an error line.
+std::unique_ptr<String[]> build_independant_case(int count, int n,
+                                                 const zel_declaration_variables* variables);
+
+}  // namespace zel
