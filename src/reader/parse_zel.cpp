@@ -1,0 +1,184 @@
+#include "reader/parse_zel.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <new>
+
+#include "parse_zel.tab.hpp"
+#include "reader/log_file.h"
+#include "reader/scanner.h"
+
+namespace zel {
+
+class_zel_parser* pzel_parser = nullptr;
+
+namespace {
+
+constexpr int kAccepted = 0;
+constexpr int kSyntaxError = 1;
+constexpr int kMemoryExhausted = 2;
+
+// What the loader refuses to open: an empty name, or a name holding a zero
+// byte, which the system would cut short, so that the log name (the name and
+// ".log") would name the file being read itself.
+bool usable_file_name(const String& name) {
+  return !name.empty() && name.find('\0') == String::npos;
+}
+
+bool is_directory(const String& name) {
+  struct stat info;
+  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- class_zel_parser
+
+class_zel_parser::class_zel_parser() { pzel_parser = this; }
+
+class_zel_parser::~class_zel_parser() {
+  delete result_;
+  if (pzel_parser == this) pzel_parser = nullptr;
+}
+
+int class_zel_parser::parse(std::ostream& log, int debug) {
+  log_ = &log;
+  debug_ = debug;
+  pzel_parser = this;
+  delete result_;
+  result_ = nullptr;
+  int status = kSyntaxError;
+  try {
+    zel_grammar grammar(*this);
+    status = grammar.parse();
+  } catch (const std::bad_alloc&) {
+    zelerror("memory exhausted");
+    status = kMemoryExhausted;
+  }
+  if (status != kAccepted) {
+    delete result_;
+    result_ = nullptr;
+  }
+  log_->flush();
+  return status;
+}
+
+zel_tpen_fichier* class_zel_parser::release_resultat() {
+  zel_tpen_fichier* container = result_;
+  result_ = nullptr;
+  return container;
+}
+
+void class_zel_parser::trace(int group, int alternative, std::string_view label) {
+  if (log_ != nullptr) zel_debuger_law(group, alternative, label, debug_, *log_);
+}
+
+void class_zel_parser::trace_token(int group, int alternative) {
+  if (debug_ == 0 || log_ == nullptr || scanner_ == nullptr) return;
+  // The token's bytes as matched, zero bytes included.
+  const std::string_view text(scanner_->YYText(), static_cast<std::size_t>(scanner_->YYLeng()));
+  zel_debuger_law(group, alternative, text, debug_, *log_);
+}
+
+void class_zel_parser::log_line(std::string_view text) {
+  if (log_ == nullptr) return;
+  log_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  log_->put('\n');
+}
+
+void class_zel_parser::def_resultat(zel_tpen_fichier* container) {
+  if (container == result_) return;
+  delete result_;
+  result_ = container;
+}
+
+// ---------------------------------------------------------------- free functions
+
+int zelparse() {
+  if (pzel_parser == nullptr) {
+    std::cerr << "ERROR in zelparse: no current parser" << std::endl;
+    return kSyntaxError;
+  }
+  static std::ostream discard(nullptr);
+  std::ostream* log = pzel_parser->mon_log();
+  return pzel_parser->parse(log != nullptr ? *log : discard, pzel_parser->mon_debug());
+}
+
+int zellex() {
+  if (pzel_parser == nullptr || pzel_parser->mon_scanner() == nullptr) return 0;
+  return pzel_parser->mon_scanner()->yylex();
+}
+
+void zelerror(const char* message) { std::cerr << message << std::endl; }
+
+void zel_debuger_law(int group, int alternative, std::string_view label, int debug,
+                     std::ostream& log) {
+  if (debug == 0) return;
+  // "group[,alternative] --> " formatted without the stream's locale.
+  char head[48];
+  char* end = std::to_chars(head, head + 16, group).ptr;
+  if (alternative != 1) {
+    *end++ = ',';
+    end = std::to_chars(end, end + 16, alternative).ptr;
+  }
+  for (char c : {' ', '-', '-', '>', ' '}) *end++ = c;
+  log.write(head, end - head);
+  log.write(label.data(), static_cast<std::streamsize>(label.size()));
+  log.put('\n');
+}
+
+// ---------------------------------------------------------------- loading
+
+zel_tpen_fichier* parse(const String& file_name) {
+  class_zel_parser parser;
+  std::cout << "reading " << file_name << std::endl;
+
+  const bool name_ok = usable_file_name(file_name);
+  const bool directory = name_ok && is_directory(file_name);
+  std::ifstream input;
+  struct stat input_info;
+  bool readable = false;
+  if (name_ok && !directory) {
+    input.open(file_name, std::ios::in | std::ios::binary);
+    readable = input.is_open() && ::stat(file_name.c_str(), &input_info) == 0;
+  }
+
+  // The log goes beside the file named, also when that file is missing, but
+  // never for a name that designates no file of its own.
+  const String log_name = file_name + ".log";
+  log_file log;
+  String reason;
+  const bool logging =
+      name_ok && !directory && log.open(log_name, readable ? &input_info : nullptr, &reason);
+
+  if (!readable) {
+    std::cerr << "FILE NOT FOUND !" << std::endl;
+    return nullptr;
+  }
+  if (!logging) {
+    std::cerr << "WARNING: cannot create the log file " << log_name << ": " << reason << std::endl;
+  }
+
+  zel_tpen_fichier* result = nullptr;
+  {
+    zelFlexLexer scanner(&input, &log);
+    parser.def_scanner(&scanner);
+    const int status = parser.parse(log, 1);
+    parser.def_scanner(nullptr);
+    if (status == kAccepted) {
+      result = parser.release_resultat();
+    } else {
+      std::cerr << "ERROR about loading file : " << file_name << std::endl;
+    }
+  }
+  input.close();
+  if (!log.close(&reason) && logging) {
+    std::cerr << "WARNING: cannot write the log file " << log_name << ": " << reason << std::endl;
+  }
+  return result;
+}
+
+}  // namespace zel

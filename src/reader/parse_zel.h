@@ -1,0 +1,88 @@
+// Loading a .zel automaton file: parse(file name) reads the file with the
+// scanner of lex.zel and the grammar of parse_zel.y into a new
+// zel_tpen_fichier, writing a trace of every reduced grammar rule and every
+// byte no token takes into the log file "<file>.log" beside it.
+//
+// class_zel_parser holds one load: its debug flag, its log stream, its scanner
+// and the container being built. The newest parser is the process's current
+// parser (pzel_parser), which zelparse() and zellex() use; a parser stops
+// being current when it is destroyed, so the pointer never outlives its
+// object. Loads run one at a time.
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+#include "model/container.h"
+#include "util/lists.h"
+
+class zelFlexLexer;
+
+namespace zel {
+
+class class_zel_parser {
+ public:
+  // Becomes the current parser; no scanner, no result, trace off.
+  class_zel_parser();
+  // Releases a result nobody took and stops being the current parser.
+  ~class_zel_parser();
+  class_zel_parser(const class_zel_parser&) = delete;
+  class_zel_parser& operator=(const class_zel_parser&) = delete;
+
+  // Parses what the scanner delivers, tracing into log when debug is
+  // non-zero. 0: accepted, the container is in the result; 1: syntax error;
+  // 2: memory exhausted. Nothing is kept in the result unless 0 is returned.
+  int parse(std::ostream& log, int debug);
+
+  // The scanner is not owned; the loader sets it before parsing.
+  void def_scanner(zelFlexLexer* scanner) { scanner_ = scanner; }
+  zelFlexLexer* mon_scanner() const { return scanner_; }
+  std::ostream* mon_log() const { return log_; }
+  int mon_debug() const { return debug_; }
+
+  // The container built by the last accepted parse; the parser keeps it.
+  const zel_tpen_fichier* mon_resultat() const { return result_; }
+  // Hands the container over to the caller, who then owns it.
+  zel_tpen_fichier* release_resultat();
+
+  // ------------------------------------------------ used by the grammar's rules
+  // Trace line with a fixed label, or with the text of the last token read.
+  void trace(int group, int alternative, std::string_view label);
+  void trace_token(int group, int alternative);
+  // A line written to the log whatever the debug flag.
+  void log_line(std::string_view text);
+  // Takes ownership of the container built from the file's header.
+  void def_resultat(zel_tpen_fichier* container);
+  zel_tpen_fichier* resultat() { return result_; }
+
+ private:
+  int debug_ = 0;
+  std::ostream* log_ = nullptr;
+  zelFlexLexer* scanner_ = nullptr;
+  zel_tpen_fichier* result_ = nullptr;
+};
+
+// The current parser, or null when there is none.
+extern class_zel_parser* pzel_parser;
+
+// Loads the file: a new container that the caller owns and releases with
+// delete, or null when the file cannot be opened or parsed (the reason is on
+// the error stream). Writes "reading " and the file name on the standard
+// output stream, and the trace into file name + ".log".
+zel_tpen_fichier* parse(const String& file_name);
+
+// Parses with the current parser (its scanner, log stream and debug flag);
+// the codes of class_zel_parser::parse. 1 when there is no current parser.
+int zelparse();
+// The next token code from the current parser's scanner; 0 without one.
+int zellex();
+// Writes the message and an end of line on the standard error stream.
+void zelerror(const char* message);
+
+// When debug is non-zero, writes "group --> label" (or "group,alternative -->
+// label" when the alternative is not 1) and an end of line to log. The line
+// stays in the stream's buffer: the log is handed to its file in blocks.
+void zel_debuger_law(int group, int alternative, std::string_view label, int debug,
+                     std::ostream& log);
+
+}  // namespace zel

@@ -1,0 +1,267 @@
+#include "reader/scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+namespace zel {
+namespace {
+
+struct token {
+  int code;
+  String text;
+  bool operator==(const token& o) const { return code == o.code && text == o.text; }
+};
+
+std::ostream& operator<<(std::ostream& os, const token& t) {
+  return os << "{" << t.code << ", \"" << t.text << "\"}";
+}
+
+struct scan_result {
+  std::vector<token> tokens;
+  String copied;  // what went to the output stream
+};
+
+scan_result scan(const String& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  zelFlexLexer scanner(&in, &out);
+  scan_result r;
+  for (int code = scanner.yylex(); code != 0; code = scanner.yylex()) {
+    r.tokens.push_back(
+        {code, String(scanner.YYText(), static_cast<std::size_t>(scanner.YYLeng()))});
+  }
+  r.copied = out.str();
+  return r;
+}
+
+struct scan_case {
+  const char* name;
+  String input;
+  std::vector<token> tokens;
+  String copied;
+};
+
+TEST(scanner, token_table) {
+  const std::vector<scan_case> cases = {
+      {"empty input", "", {}, ""},
+      {"blanks tabs and line feeds are skipped", " \t\n \n", {}, ""},
+      {"keyword then word", "Name:demo", {{NAME_CODE, "Name:"}, {WORD_CODE, "demo"}}, ""},
+      {"keyword, blank, word", "Name: demo", {{NAME_CODE, "Name:"}, {WORD_CODE, "demo"}}, ""},
+      {"NS: then string", "NS:\"s\"", {{N_S_CODE, "NS:"}, {STRING_CODE, "\"s\""}}, ""},
+      {"NS blank colon", "NS :", {{WORD_CODE, "NS"}, {DEUX_POINTS_CODE, ":"}}, ""},
+      {"keyword needs its colon", "Input :", {{WORD_CODE, "Input"}, {DEUX_POINTS_CODE, ":"}}, ""},
+      {"longer word beats keyword",
+       "Inputs:",
+       {{WORD_CODE, "Inputs"}, {DEUX_POINTS_CODE, ":"}},
+       ""},
+      {"keywords are case-sensitive",
+       "input:",
+       {{WORD_CODE, "input"}, {DEUX_POINTS_CODE, ":"}},
+       ""},
+      {"digits alone are a number", "42", {{NUMBER_CODE, "42"}}, ""},
+      {"negative number", "-1", {{NUMBER_CODE, "-1"}}, ""},
+      {"digits then letters are a word", "12abc", {{WORD_CODE, "12abc"}}, ""},
+      {"minus digits letters", "-12abc", {{NUMBER_CODE, "-12"}, {WORD_CODE, "abc"}}, ""},
+      {"trailing full stop", "1.", {{DNUMBER_CODE, "1."}}, ""},
+      {"negative decimal", "-1.25", {{DNUMBER_CODE, "-1.25"}}, ""},
+      {"decimal", "0.5", {{DNUMBER_CODE, "0.5"}}, ""},
+      {"leading full stop", ".5", {{NUMBER_CODE, "5"}}, "."},
+      {"exponent is not part of a number", "1e+06", {{WORD_CODE, "1e"}, {NUMBER_CODE, "06"}}, "+"},
+      {"negative exponent", "1e-05", {{WORD_CODE, "1e"}, {NUMBER_CODE, "-05"}}, ""},
+      {"minus without digit", "- 5", {{NUMBER_CODE, "5"}}, "-"},
+      {"three dashes", "---", {{UNDEF_CODE, "---"}}, ""},
+      {"four dashes", "----", {{UNDEF_CODE, "---"}}, "-"},
+      {"three dashes then digit", "---1", {{UNDEF_CODE, "---"}, {NUMBER_CODE, "1"}}, ""},
+      {"string over two lines", "\"a\nb\"", {{STRING_CODE, "\"a\nb\""}}, ""},
+      {"no escape in strings", "\"a\\\"b\"", {{STRING_CODE, "\"a\\\""}, {WORD_CODE, "b"}}, "\""},
+      {"lone double quote", "\"abc def", {{WORD_CODE, "abc"}, {WORD_CODE, "def"}}, "\""},
+      {"empty string", "\"\"", {{STRING_CODE, "\"\""}}, ""},
+      {"carriage returns are copied",
+       "Name:\r\ndemo\r\n",
+       {{NAME_CODE, "Name:"}, {WORD_CODE, "demo"}},
+       "\r\r"},
+      {"other bytes are copied",
+       "a+b=c<d>e!f'g\\h\f\v",
+       {{WORD_CODE, "a"},
+        {WORD_CODE, "b"},
+        {WORD_CODE, "c"},
+        {WORD_CODE, "d"},
+        {WORD_CODE, "e"},
+        {WORD_CODE, "f"},
+        {WORD_CODE, "g"},
+        {WORD_CODE, "h"}},
+       "+=<>!'\\\f\v"},
+      {"accented letters are not word bytes",
+       "caf\xc3\xa9 \xe9t\xe9",
+       {{WORD_CODE, "caf"}, {WORD_CODE, "t"}},
+       "\xc3\xa9\xe9\xe9"},
+      {"punctuation",
+       ":;,()/",
+       {{DEUX_POINTS_CODE, ":"},
+        {POINT_VIRGULE_CODE, ";"},
+        {VIRGULE_CODE, ","},
+        {PAR_OUVRANTE_CODE, "("},
+        {PAR_FERMANTE_CODE, ")"},
+        {SLASH_CODE, "/"}},
+       ""},
+      {"point list",
+       "1,0 2.5,-3",
+       {{NUMBER_CODE, "1"},
+        {VIRGULE_CODE, ","},
+        {NUMBER_CODE, "0"},
+        {DNUMBER_CODE, "2.5"},
+        {VIRGULE_CODE, ","},
+        {NUMBER_CODE, "-3"}},
+       ""},
+      {"zero byte between words",
+       String("a\0b", 3),
+       {{WORD_CODE, "a"}, {WORD_CODE, "b"}},
+       String("\0", 1)},
+      {"zero byte inside a string",
+       String("\"x\0y\"", 5),
+       {{STRING_CODE, String("\"x\0y\"", 5)}},
+       ""},
+  };
+  for (const scan_case& c : cases) {
+    const scan_result r = scan(c.input);
+    EXPECT_EQ(r.tokens, c.tokens) << c.name;
+    EXPECT_EQ(r.copied, c.copied) << c.name;
+  }
+}
+
+TEST(scanner, every_keyword_with_its_colon) {
+  const std::vector<std::pair<String, int>> keywords = {
+      {"basic_model:", BASIC_MODEL_CODE},
+      {"par_automata_model:", PAR_AUTOMATA_MODEL_CODE},
+      {"light_esterel_model:", LIGHT_ESTEREL_MODEL_CODE},
+      {"synccharts_model:", SYNCCHARTS_MODEL_CODE},
+      {"vhdl_assign:", LE_VHDL_ASSIGN_CODE},
+      {"c_assign:", LE_C_ASSIGN_CODE},
+      {"nusmv_assign:", LE_NUSMV_ASSIGN_CODE},
+      {"lustre_assign:", LE_LUSTRE_ASSIGN_CODE},
+      {"esterel_assign:", LE_ESTEREL_ASSIGN_CODE},
+      {"NS:", N_S_CODE},
+      {"FS:", F_S_CODE},
+      {"Name:", NAME_CODE},
+      {"Type:", TYPE_CODE},
+      {"Input:", INPUT_CODE},
+      {"Sensor:", SENSOR_CODE},
+      {"Output:", OUTPUT_CODE},
+      {"Local:", LOCAL_CODE},
+      {"Variable:", VARIABLE_CODE},
+      {"Action:", ACTION_CODE},
+      {"Pre:", PRE_CODE},
+      {"Star:", STAR_CODE},
+      {"Encapsulation:", ENCAPSULATION_CODE},
+      {"Run:", RUN_CODE},
+      {"Function:", FUNCTION_CODE},
+      {"Constant:", CONSTANT_CODE},
+      {"Transition:", TRANSITION_CODE},
+      {"To:", TO_CODE},
+      {"From:", FROM_CODE},
+      {"By:", BY_CODE},
+  };
+  for (const auto& [text, code] : keywords) {
+    EXPECT_EQ(scan(text).tokens, (std::vector<token>{{code, text}})) << text;
+    // Without its colon the stem is an ordinary word.
+    const String stem = text.substr(0, text.size() - 1);
+    EXPECT_EQ(scan(stem).tokens, (std::vector<token>{{WORD_CODE, stem}})) << stem;
+  }
+}
+
+TEST(scanner, end_of_input_is_answered_again_and_again) {
+  std::istringstream in("w");
+  std::ostringstream out;
+  zelFlexLexer scanner(&in, &out);
+  EXPECT_EQ(scanner.yylex(), WORD_CODE);
+  EXPECT_EQ(scanner.yylex(), 0);
+  EXPECT_EQ(scanner.yylex(), 0);
+  EXPECT_EQ(scanner.yywrap(), 1);
+  EXPECT_EQ(zelwrap(), 1);
+}
+
+// A token far larger than the scanner's first buffer comes out whole, and the
+// tokens around it are unharmed.
+TEST(scanner, token_longer_than_the_buffer) {
+  const String body(100000, 'x');
+  const scan_result r = scan("a \"" + body + "\" b " + String(70000, '7') + " c");
+  ASSERT_EQ(r.tokens.size(), 5u);
+  EXPECT_EQ(r.tokens[0], (token{WORD_CODE, "a"}));
+  EXPECT_EQ(r.tokens[1], (token{STRING_CODE, "\"" + body + "\""}));
+  EXPECT_EQ(r.tokens[2], (token{WORD_CODE, "b"}));
+  EXPECT_EQ(r.tokens[3], (token{NUMBER_CODE, String(70000, '7')}));
+  EXPECT_EQ(r.tokens[4], (token{WORD_CODE, "c"}));
+}
+
+// Many short tokens across several buffer refills.
+TEST(scanner, many_tokens_across_refills) {
+  String input;
+  for (int i = 0; i < 20000; ++i)
+    input += "w" + std::to_string(i) + ", \"s" + std::to_string(i) + "\"\n";
+  const scan_result r = scan(input);
+  ASSERT_EQ(r.tokens.size(), 60000u);
+  for (int i = 0; i < 20000; i += 997) {
+    EXPECT_EQ(r.tokens[3 * i], (token{WORD_CODE, "w" + std::to_string(i)}));
+    EXPECT_EQ(r.tokens[3 * i + 1], (token{VIRGULE_CODE, ","}));
+    EXPECT_EQ(r.tokens[3 * i + 2], (token{STRING_CODE, "\"s" + std::to_string(i) + "\""}));
+  }
+}
+
+// A stream whose reads fail hard.
+class failing_buffer : public std::streambuf {
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+};
+
+TEST(scanner_death, input_failure_ends_the_process_with_status_2) {
+  EXPECT_EXIT(
+      {
+        failing_buffer buffer;
+        std::istream in(&buffer);
+        std::ostringstream out;
+        zelFlexLexer scanner(&in, &out);
+        scanner.yylex();
+      },
+      ::testing::ExitedWithCode(2), "^input in flex scanner failed\n$");
+}
+
+TEST(scanner, type_lexeme_names) {
+  const std::vector<std::pair<int, const char*>> names = {
+      {267, "Normal Star"},
+      {268, "Final Star"},
+      {269, "DEUX_POINTS"},
+      {270, "VIRGULE"},
+      {271, "POINT_VIRGULE"},
+      {272, "NAME"},
+      {273, "TYPE"},
+      {274, "INPUT"},
+      {275, "SENSOR"},
+      {276, "OUTPUT"},
+      {277, "LOCAL"},
+      {280, "VARIABLE"},
+      {281, "RUN"},
+      {282, "FUNCTION"},
+      {283, "CONSTANT"},
+      {285, "STAR"},
+      {286, "TRANSITION"},
+      {287, "ENCAPSULATION"},
+      {288, "TO"},
+      {289, "FROM"},
+      {290, "BY"},
+      {292, "("},
+      {293, ")"},
+      {294, "NUMBER"},
+      {296, "WORD"},
+      {297, "STRING"},
+  };
+  for (const auto& [code, name] : names) EXPECT_EQ(type_lexeme(code), name) << code;
+  for (int code : {0, 257, 258, 262, 266, 278, 279, 284, 291, 295, 298, -1}) {
+    EXPECT_EQ(type_lexeme(code), "OTHER") << code;
+  }
+}
+
+}  // namespace
+}  // namespace zel
