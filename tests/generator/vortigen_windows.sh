@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# vortigen with a display: the window appears, the process waits for it, and
+# closing it ("Quit", the window manager's close button, Escape) ends the
+# process with the answer's status. Saves a screenshot of the help window.
+# Usage: vortigen_windows.sh <vortigen> <x11_close_window> <artifacts directory>
+set -u
+vortigen=$(realpath "$1")
+close_window=$(realpath "$2")
+artifacts=$3
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no DISPLAY: run the window tests under xvfb-run" >&2
+  exit 1
+fi
+for tool in xdotool xwininfo import; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+passed=0
+failed=0
+problems=()
+
+# start <arguments...>: runs vortigen in the background and sets window to the
+# window it shows.
+start() {
+  rm -rf "$work/run" && mkdir "$work/run"
+  (cd "$work/run" && exec "$vortigen" "$@" >"$work/out" 2>"$work/err") &
+  pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$window" ] || problems+=("no window appeared")
+}
+
+# The window is still there and the process still waits on it.
+expect_waiting() {
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || problems+=("the process did not wait for its window")
+}
+
+expect_geometry() {
+  local width height
+  width=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
+  height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+  [ "$width x $height" = "$1 x $2" ] || problems+=("window is $width x $height, expected $1 x $2")
+}
+
+expect_title() {
+  local title
+  title=$(xdotool getwindowname "$window")
+  [ "$title" = "$1" ] || problems+=("window title '$title', expected '$1'")
+}
+
+# finish <label> <status>: waits for the process (at most 10 s) and checks how it ended.
+finish() {
+  local label=$1 expected_status=$2 status
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    problems+=("the process is still running after its window was closed")
+    kill "$pid"
+  fi
+  wait "$pid"
+  status=$?
+  pid=
+  [ "$status" = "$expected_status" ] || problems+=("exit status $status, expected $expected_status")
+  [ -s "$work/out" ] && problems+=("standard output is not empty")
+  [ -s "$work/err" ] && problems+=("standard error is not empty: $(cat "$work/err")")
+  [ -z "$(ls -A "$work/run")" ] || problems+=("files written: $(ls -A "$work/run")")
+  if ((${#problems[@]})); then
+    failed=$((failed + 1))
+    echo "FAIL $label" >&2
+    printf '  %s\n' "${problems[@]}" >&2
+  else
+    passed=$((passed + 1))
+  fi
+  problems=()
+}
+
+# Help: the big window, 6 * 100 + 10 by 570, left with "Quit".
+start -h
+if [ -n "$window" ]; then
+  expect_waiting
+  expect_title Messages
+  expect_geometry 610 570
+  import -window "$window" "$artifacts/help-window.png" || problems+=("no screenshot")
+  xdotool mousemove --window "$window" 275 545 click 1 2>/dev/null
+fi
+finish "-h, Quit pressed" 0
+
+# French help, closed through the window manager.
+start -aide x y
+if [ -n "$window" ]; then
+  expect_waiting
+  expect_title Messages
+  import -window "$window" "$artifacts/aide-window.png" || problems+=("no screenshot")
+  "$close_window" "$window"
+fi
+finish "-aide, closed by the window manager" 0
+
+# Version: a message box, closed through the window manager.
+start -v
+if [ -n "$window" ]; then
+  expect_waiting
+  import -window "$window" "$artifacts/version-window.png" || problems+=("no screenshot")
+  "$close_window" "$window"
+fi
+finish "-v, closed by the window manager" 0
+
+# Wrong argument count: a message box, left with Escape; status 1.
+start demo 5 50
+if [ -n "$window" ]; then
+  expect_waiting
+  xdotool mousemove --window "$window" 10 10 key --window "$window" Escape 2>/dev/null
+fi
+finish "two numbers only, Escape" 1
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
