@@ -75,33 +75,48 @@ std::unique_ptr<String[]> build_independant_case(int count, int n,
     return conditions;
   }
 
+  // The draws first, in their order: pass p chooses condition r and variable
+  // s. The conditions then read as a decision list, so each text is written
+  // once rather than grown by one literal per pass.
   index_marks chosen_conditions(count, count);
   index_marks used_variables(n, count);
-
-  int r = scaled_draw(count - 1);
-  int s = scaled_draw(n - 1);
-  const String first_name = variables[s].nom();
-  conditions[r] = first_name;
-  chosen_conditions.mark(r);
-  used_variables.mark(s);
-  for (int q = 0; q < count; ++q) {
-    if (q != r) conditions[q] = "not " + first_name;
-  }
-
-  for (int pass = 0; pass < count - 2; ++pass) {
-    r = first_unmarked_from(scaled_draw(count - 1), count, chosen_conditions);
-    s = first_unmarked_from(scaled_draw(n - 1), n, used_variables);
-    const String name = variables[s].nom();
-    conditions[r] += " and ";
-    conditions[r] += name;
+  std::vector<int> chosen_at(static_cast<std::size_t>(count), -1);
+  list_String picked;
+  picked.reserve(static_cast<std::size_t>(count - 1));
+  for (int pass = 0; pass == 0 || pass < count - 1; ++pass) {
+    int r = scaled_draw(count - 1);
+    int s = scaled_draw(n - 1);
+    if (pass > 0) {
+      r = first_unmarked_from(r, count, chosen_conditions);
+      s = first_unmarked_from(s, n, used_variables);
+    }
     chosen_conditions.mark(r);
     used_variables.mark(s);
-    for (int q = 0; q < count; ++q) {
-      if (!chosen_conditions.marked(q)) {
-        conditions[q] += " and not ";
-        conditions[q] += name;
-      }
+    chosen_at[r] = pass;
+    picked.push_back(variables[s].nom());
+  }
+
+  // "not A and not B and ... and not Z": the condition never chosen; the one
+  // chosen at pass p is its part before "not" of the p-th name, then that
+  // name.
+  String negations;
+  std::vector<std::size_t> before(picked.size());
+  for (std::size_t p = 0; p < picked.size(); ++p) {
+    if (p > 0) negations += " and ";
+    before[p] = negations.size();
+    negations += "not ";
+    negations += picked[p];
+  }
+  for (int q = 0; q < count; ++q) {
+    const int pass = chosen_at[q];
+    if (pass < 0) {
+      conditions[q] = negations;
+      continue;
     }
+    String& text = conditions[q];
+    text.reserve(before[pass] + picked[pass].size());
+    text.append(negations, 0, before[pass]);
+    text += picked[pass];
   }
   return conditions;
 }
