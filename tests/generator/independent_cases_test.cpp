@@ -57,6 +57,51 @@ unsigned seed_with_draws(Tests... tests) {
   }
 }
 
+// The conditions grown pass by pass, one literal at a time, with marks over
+// every condition and every variable: the plain form of the decision list,
+// which the function must match text for text and draw for draw.
+std::vector<std::string> grown_pass_by_pass(int count, int n) {
+  auto draw = [](int range) { return static_cast<int>(hasard() * range); };
+  std::vector<std::string> c(count);
+  std::vector<bool> chosen(count, false);
+  std::vector<bool> used(n, false);
+  int r = draw(count - 1);
+  int s = draw(n - 1);
+  c[r] = "I" + std::to_string(s);
+  chosen[r] = true;
+  used[s] = true;
+  for (int q = 0; q < count; ++q) {
+    if (q != r) c[q] = "not I" + std::to_string(s);
+  }
+  for (int pass = 0; pass < count - 2; ++pass) {
+    for (r = draw(count - 1); chosen[r];) r = (r + 1) % count;
+    for (s = draw(n - 1); used[s];) s = (s + 1) % n;
+    c[r] += " and I" + std::to_string(s);
+    chosen[r] = true;
+    used[s] = true;
+    for (int q = 0; q < count; ++q) {
+      if (!chosen[q]) c[q] += " and not I" + std::to_string(s);
+    }
+  }
+  return c;
+}
+
+TEST(independent_cases, same_texts_as_conditions_grown_pass_by_pass) {
+  for (int count = 1; count <= 40; count += (count < 10 ? 1 : 7)) {
+    for (int n : {count - 1, count, count + 3, 3 * count + 100}) {
+      if (n < 1) continue;
+      for (unsigned seed = 1; seed <= 25; ++seed) {
+        srand15(seed);
+        const std::vector<std::string> expected = grown_pass_by_pass(count, n);
+        const int next = rand15();
+        EXPECT_EQ(call(count, n, seed).conditions, expected)
+            << "count " << count << " n " << n << " seed " << seed;
+        EXPECT_EQ(rand15(), next);
+      }
+    }
+  }
+}
+
 TEST(independent_cases, conditions_exclude_each_other_and_cover_every_valuation) {
   for (int count = 2; count <= 8; ++count) {
     for (int n = count - 1; n <= 9; ++n) {
