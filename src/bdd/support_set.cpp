@@ -1,12 +1,15 @@
 #include "bdd/support_set.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zel {
 
 namespace {
 
 constexpr std::size_t kMemoSlots = std::size_t{1} << 14;
+constexpr std::size_t kInitialSlots = 1024;
+constexpr std::size_t kBlockCells = 4096;
 
 std::uint64_t mix64(std::uint64_t x) {
   x ^= x >> 33;
@@ -17,12 +20,6 @@ std::uint64_t mix64(std::uint64_t x) {
   return x;
 }
 
-std::uint64_t hash_ids(const std::vector<std::int32_t>& ids) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ ids.size();
-  for (std::int32_t id : ids) h = mix64(h ^ static_cast<std::uint32_t>(id)) + 0x9e3779b97f4a7c15ULL;
-  return h;
-}
-
 std::size_t memo_slot(long id, const void* a, const void* b) {
   std::uint64_t h =
       mix64(static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL ^
@@ -30,109 +27,158 @@ std::size_t memo_slot(long id, const void* a, const void* b) {
   return static_cast<std::size_t>(h) & (kMemoSlots - 1);
 }
 
-void append_range(std::vector<std::int32_t>& out, const support_set& s) {
-  out.insert(out.end(), s.begin(), s.end());
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ view
 
 bool support_set::contains(long id) const {
-  if (!data_) return false;
-  return std::binary_search(data_->ids.begin(), data_->ids.end(), id,
-                            [](long x, long y) { return x < y; });
+  for (const support_cell* cell = head_; cell && cell->id <= id; cell = cell->next)
+    if (cell->id == id) return true;
+  return false;
 }
 
 bool support_set::intersects(const support_set& other) const {
-  const std::int32_t* p = begin();
-  const std::int32_t* pe = end();
-  const std::int32_t* q = other.begin();
-  const std::int32_t* qe = other.end();
-  while (p != pe && q != qe) {
-    if (*p == *q) return true;
-    if (*p < *q)
-      ++p;
+  const support_cell* p = head_;
+  const support_cell* q = other.head_;
+  while (p && q) {
+    if (p == q || p->id == q->id) return true;
+    if (p->id < q->id)
+      p = p->next;
     else
-      ++q;
+      q = q->next;
   }
   return false;
 }
 
-std::set<long> support_set::to_set() const { return std::set<long>(begin(), end()); }
-
 // ------------------------------------------------------------------ pool
 
-support_set_pool::support_set_pool() : memo_(kMemoSlots) {}
+support_set_pool::support_set_pool()
+    : slots_(kInitialSlots, nullptr),
+      mask_(kInitialSlots - 1),
+      used_in_last_block_(kBlockCells),
+      memo_(kMemoSlots) {}
 
-support_set_pool::~support_set_pool() {
-  for (auto& entry : by_hash_) delete entry.second;
+support_cell* support_set_pool::allocate() {
+  if (!free_.empty()) {
+    support_cell* cell = free_.back();
+    free_.pop_back();
+    return cell;
+  }
+  if (used_in_last_block_ == kBlockCells) {
+    blocks_.emplace_back(new support_cell[kBlockCells]);
+    used_in_last_block_ = 0;
+  }
+  return &blocks_.back()[used_in_last_block_++];
 }
 
-support_set support_set_pool::intern(const std::vector<std::int32_t>& ids) {
-  if (ids.empty()) return support_set();
-  std::uint64_t h = hash_ids(ids);
-  auto range = by_hash_.equal_range(h);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second->ids == ids) return support_set(it->second);
-  auto* data = new support_data;
-  data->hash = h;
-  data->ids = ids;
-  by_hash_.emplace(h, data);
-  return support_set(data);
+std::size_t support_set_pool::home_of(std::int32_t id, const support_cell* next) const {
+  std::uint64_t h =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9e3779b97f4a7c15ULL;
+  h ^= (reinterpret_cast<std::uintptr_t>(next) >> 3) * 0xc2b2ae3d27d4eb4fULL;
+  h ^= h >> 31;
+  return static_cast<std::size_t>(h) & mask_;
+}
+
+support_cell* support_set_pool::intern(std::int32_t id, support_cell* next) {
+  std::size_t i = home_of(id, next);
+  for (; slots_[i]; i = (i + 1) & mask_)
+    if (slots_[i]->id == id && slots_[i]->next == next) return slots_[i];
+  support_cell* cell = allocate();
+  cell->id = id;
+  cell->next = next;
+  cell->size = next ? next->size + 1 : 1;
+  cell->holders = 0;
+  if (next) ++next->holders;
+  slots_[i] = cell;
+  if (++count_ * 2 > slots_.size()) grow();
+  return cell;
+}
+
+void support_set_pool::grow() {
+  std::vector<support_cell*> old(slots_.size() * 2, nullptr);
+  old.swap(slots_);
+  mask_ = slots_.size() - 1;
+  for (support_cell* cell : old) {
+    if (!cell) continue;
+    std::size_t i = home_of(cell->id, cell->next);
+    while (slots_[i]) i = (i + 1) & mask_;
+    slots_[i] = cell;
+  }
+}
+
+// Backward-shift deletion, as in the unique table.
+void support_set_pool::erase_slot(std::size_t hole) {
+  slots_[hole] = nullptr;
+  --count_;
+  for (std::size_t i = (hole + 1) & mask_; slots_[i]; i = (i + 1) & mask_) {
+    std::size_t home = home_of(slots_[i]->id, slots_[i]->next);
+    bool home_between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+    if (!home_between) {
+      slots_[hole] = slots_[i];
+      slots_[i] = nullptr;
+      hole = i;
+    }
+  }
 }
 
 support_set support_set_pool::singleton(long id) {
-  scratch_.assign(1, static_cast<std::int32_t>(id));
-  return intern(scratch_);
+  return support_set(intern(static_cast<std::int32_t>(id), nullptr));
 }
 
+// Merges the two lists and the id into a prefix of new elements; as soon as
+// the id is placed and one list is exhausted, the rest of the other list is
+// the tail of the result as it stands.
 support_set support_set_pool::with_union(long id, support_set a, support_set b) {
-  // The union does not depend on the order of the children.
-  if (a.data_ > b.data_) std::swap(a, b);
-  memo_entry& slot = memo_[memo_slot(id, a.data_, b.data_)];
-  if (slot.result && slot.id == id && slot.a == a.data_ && slot.b == b.data_)
+  if (a.head_ > b.head_) std::swap(a, b);
+  memo_entry& slot = memo_[memo_slot(id, a.head_, b.head_)];
+  if (slot.result && slot.id == id && slot.a == a.head_ && slot.b == b.head_)
     return support_set(slot.result);
 
   scratch_.clear();
-  if (a == b || b.empty()) {
-    append_range(scratch_, a);
-  } else if (a.empty()) {
-    append_range(scratch_, b);
-  } else {
-    scratch_.reserve(a.size() + b.size() + 1);
-    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(scratch_));
+  support_cell* pa = a.head_;
+  support_cell* pb = b.head_;
+  if (pa == pb) pb = nullptr;
+  bool id_pending = true;
+  support_cell* tail = nullptr;
+  for (;;) {
+    if (!id_pending && (!pa || !pb)) {
+      tail = pa ? pa : pb;
+      break;
+    }
+    if (!pa && !pb) {
+      scratch_.push_back(static_cast<std::int32_t>(id));
+      break;
+    }
+    long next = id_pending ? id : (pa ? pa->id : pb->id);
+    if (pa && pa->id < next) next = pa->id;
+    if (pb && pb->id < next) next = pb->id;
+    scratch_.push_back(static_cast<std::int32_t>(next));
+    if (id_pending && id == next) id_pending = false;
+    if (pa && pa->id == next) pa = pa->next;
+    if (pb && pb->id == next) pb = pb->next;
   }
-  auto at = std::lower_bound(scratch_.begin(), scratch_.end(), static_cast<std::int32_t>(id));
-  if (at == scratch_.end() || *at != id) scratch_.insert(at, static_cast<std::int32_t>(id));
+  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) tail = intern(*it, tail);
 
-  support_set result = intern(scratch_);
   slot.id = id;
-  slot.a = a.data_;
-  slot.b = b.data_;
-  slot.result = result.data_;
-  return result;
+  slot.a = a.head_;
+  slot.b = b.head_;
+  slot.result = tail;
+  return support_set(tail);
 }
-
-void support_set_pool::acquire(support_set s) {
-  if (s.data_) ++s.data_->holders;
-}
-
-void support_set_pool::release(support_set s) {
-  if (s.data_) --s.data_->holders;
-}
-
-void support_set_pool::clear_memo() { std::fill(memo_.begin(), memo_.end(), memo_entry()); }
 
 void support_set_pool::sweep() {
-  clear_memo();
-  for (auto it = by_hash_.begin(); it != by_hash_.end();) {
-    if (it->second->holders <= 0) {
-      delete it->second;
-      it = by_hash_.erase(it);
-    } else {
-      ++it;
-    }
+  std::fill(memo_.begin(), memo_.end(), memo_entry());
+  std::vector<support_cell*> unheld;
+  for (support_cell* cell : slots_)
+    if (cell && cell->holders == 0) unheld.push_back(cell);
+  while (!unheld.empty()) {
+    support_cell* cell = unheld.back();
+    unheld.pop_back();
+    std::size_t i = home_of(cell->id, cell->next);
+    while (slots_[i] != cell) i = (i + 1) & mask_;
+    erase_slot(i);
+    if (cell->next && --cell->next->holders == 0) unheld.push_back(cell->next);
+    free_.push_back(cell);
   }
 }
 

@@ -1,56 +1,81 @@
 // Support sets of BDD nodes: the ordered set of variable ids a node's function
-// depends on. Sets are interned in a pool owned by the manager, so equal sets
-// are stored once and every node holds a pointer-sized view. A manager of
-// millions of nodes typically needs only a few thousand distinct sets.
-// Depends on nothing but the standard library.
+// depends on. A set is an immutable list in increasing id order whose cells
+// are hash-consed, so equal sets are one list and sets share their common
+// tails: the support of a new node is usually its own id in front of a child's
+// list, one new cell. Each node holds a pointer-sized view. The pool belongs
+// to the manager. Depends on nothing but the standard library.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace zel {
 
-// Storage of one interned set; only the pool creates and frees it.
-struct support_data {
-  std::uint64_t hash = 0;
-  long holders = 0;               // nodes whose support is this set
-  std::vector<std::int32_t> ids;  // strictly increasing
+// One cell of a list: its id, the length of the list from here, the rest.
+struct support_cell {
+  std::int32_t id = 0;
+  std::uint32_t size = 0;
+  support_cell* next = nullptr;
+  std::uint32_t holders = 0;  // nodes whose support starts here + cells whose next is this
 };
 
 // A read-only view of an interned set. The empty set is the null view. Two
 // views of one pool are equal exactly when their sets are equal.
 class support_set {
  public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = long;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const long*;
+    using reference = long;
+    explicit iterator(const support_cell* cell = nullptr) : cell_(cell) {}
+    long operator*() const { return cell_->id; }
+    iterator& operator++() {
+      cell_ = cell_->next;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      cell_ = cell_->next;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return cell_ == other.cell_; }
+    bool operator!=(const iterator& other) const { return cell_ != other.cell_; }
+
+   private:
+    const support_cell* cell_;
+  };
+
   support_set() = default;
 
-  std::size_t size() const { return data_ ? data_->ids.size() : 0; }
-  bool empty() const { return size() == 0; }
+  std::size_t size() const { return head_ ? head_->size : 0; }
+  bool empty() const { return head_ == nullptr; }
   bool contains(long id) const;
   bool intersects(const support_set& other) const;
-  const std::int32_t* begin() const { return data_ ? data_->ids.data() : nullptr; }
-  const std::int32_t* end() const {
-    return data_ ? data_->ids.data() + data_->ids.size() : nullptr;
-  }
-  std::set<long> to_set() const;
+  iterator begin() const { return iterator(head_); }
+  iterator end() const { return iterator(); }
+  std::set<long> to_set() const { return std::set<long>(begin(), end()); }
 
-  bool operator==(const support_set& other) const { return data_ == other.data_; }
-  bool operator!=(const support_set& other) const { return data_ != other.data_; }
+  bool operator==(const support_set& other) const { return head_ == other.head_; }
+  bool operator!=(const support_set& other) const { return head_ != other.head_; }
 
  private:
-  explicit support_set(support_data* data) : data_(data) {}
-  support_data* data_ = nullptr;
+  explicit support_set(support_cell* head) : head_(head) {}
+  support_cell* head_ = nullptr;
   friend class support_set_pool;
 };
 
-// Interns sets and counts the nodes holding each one. A set whose holders
-// drop to zero stays interned until sweep(), which the garbage collector calls.
+// Interns the cells and counts their holders. A cell without holders stays
+// interned until sweep(), which the garbage collector calls.
 class support_set_pool {
  public:
   support_set_pool();
-  ~support_set_pool();
   support_set_pool(const support_set_pool&) = delete;
   support_set_pool& operator=(const support_set_pool&) = delete;
 
@@ -58,25 +83,37 @@ class support_set_pool {
   // {id} ∪ a ∪ b, the support of a node from its variable and its children.
   support_set with_union(long id, support_set a, support_set b);
 
-  void acquire(support_set s);
-  void release(support_set s);
-  // Frees every set without holders and forgets the remembered unions.
+  void acquire(support_set s) {
+    if (s.head_) ++s.head_->holders;
+  }
+  void release(support_set s) {
+    if (s.head_) --s.head_->holders;
+  }
+  // Frees every cell left without holders and forgets the remembered unions.
   void sweep();
 
-  std::size_t distinct_sets() const { return by_hash_.size(); }
+  std::size_t cell_count() const { return count_; }
 
  private:
   struct memo_entry {
     long id = -1;
-    const support_data* a = nullptr;
-    const support_data* b = nullptr;
-    support_data* result = nullptr;
+    const support_cell* a = nullptr;
+    const support_cell* b = nullptr;
+    support_cell* result = nullptr;
   };
 
-  support_set intern(const std::vector<std::int32_t>& ids);
-  void clear_memo();
+  support_cell* intern(std::int32_t id, support_cell* next);
+  std::size_t home_of(std::int32_t id, const support_cell* next) const;
+  void erase_slot(std::size_t slot);
+  void grow();
+  support_cell* allocate();
 
-  std::unordered_multimap<std::uint64_t, support_data*> by_hash_;
+  std::vector<support_cell*> slots_;  // open addressing on (id, next)
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+  std::vector<std::unique_ptr<support_cell[]>> blocks_;
+  std::size_t used_in_last_block_;
+  std::vector<support_cell*> free_;
   std::vector<memo_entry> memo_;  // direct-mapped cache of recent unions
   std::vector<std::int32_t> scratch_;
 };
