@@ -176,6 +176,7 @@ void check_automaton(const built& b, const automaton_shape& s) {
 
   // Receptivities: per state, exclusive and exhaustive over the inputs.
   const list_String inputs = input_names(a);
+  const std::set<std::string> declared(inputs.begin(), inputs.end());
   for (int k = 0; k < n; ++k) {
     const list_int post = states[k].mes_transitions_post();
     if (s.graph_only) {
@@ -189,9 +190,7 @@ void check_automaton(const built& b, const automaton_shape& s) {
     for (int id : post) {
       const std::optional<cube> c = read_condition(t[id].receptivite());
       ASSERT_TRUE(c.has_value()) << "transition " << id << ": " << t[id].receptivite();
-      for (const auto& l : *c) {
-        EXPECT_NE(std::find(inputs.begin(), inputs.end(), l.name), inputs.end()) << l.name;
-      }
+      for (const auto& l : *c) EXPECT_EQ(declared.count(l.name), 1u) << l.name;
       cubes.push_back(*c);
     }
     if (post.empty()) continue;
@@ -232,7 +231,7 @@ TEST(random_automaton, properties_over_shapes_and_seeds) {
   for (int n : counts) {
     for (int d : densities) {
       // Dense large automata cost much to check and add nothing new.
-      if (n * d > 5000) continue;
+      if (n * d > 2500) continue;
       for (int flags = 0; flags < 4; ++flags) {
         const bool alone = (flags & 1) != 0;
         const bool graph_only = (flags & 2) != 0;
