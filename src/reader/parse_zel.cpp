@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -117,17 +118,26 @@ void zelerror(const char* message) { std::cerr << message << std::endl; }
 void zel_debuger_law(int group, int alternative, std::string_view label, int debug,
                      std::ostream& log) {
   if (debug == 0) return;
-  // "group[,alternative] --> " formatted without the stream's locale.
-  char head[48];
-  char* end = std::to_chars(head, head + 16, group).ptr;
+  std::streambuf* out = log.rdbuf();
+  if (out == nullptr) return;
+  // One line of "group[,alternative] --> label", formatted without the
+  // stream's locale and handed to the stream's buffer in one piece when short.
+  char line[256];
+  char* end = std::to_chars(line, line + 16, group).ptr;
   if (alternative != 1) {
     *end++ = ',';
     end = std::to_chars(end, end + 16, alternative).ptr;
   }
   for (char c : {' ', '-', '-', '>', ' '}) *end++ = c;
-  log.write(head, end - head);
-  log.write(label.data(), static_cast<std::streamsize>(label.size()));
-  log.put('\n');
+  if (label.size() < static_cast<std::size_t>(line + sizeof line - end)) {
+    end = std::copy(label.begin(), label.end(), end);
+    *end++ = '\n';
+    out->sputn(line, end - line);
+    return;
+  }
+  out->sputn(line, end - line);
+  out->sputn(label.data(), static_cast<std::streamsize>(label.size()));
+  out->sputc('\n');
 }
 
 // ---------------------------------------------------------------- loading

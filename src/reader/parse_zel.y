@@ -1,10 +1,12 @@
 /* The .zel grammar: bison turns it into the LALR(1) parser zel::zel_grammar.
  *
- * Every rule writes its trace line first, then builds its value. Values live
- * in bison's variants, so every text and list is owned by the parser's stack
- * and released on every path out of a parse, accepted or not. Lists recurse
- * on the left and move their storage up at each append: building a list of n
- * entries costs O(n) and the stack stays a few entries deep.
+ * Every rule writes its trace line first, then builds its value. Values are
+ * plain pointers to texts, declarations and lists, so that moving them on the
+ * parser's stack costs nothing; each rule takes what its right side holds
+ * (setting the slot to null) and bison's %destructor releases whatever is
+ * left on the stack when a parse stops, accepted or not. Lists recurse on the
+ * left and grow in place: building a list of n entries costs O(n) and the
+ * stack stays a few entries deep.
  *
  * The token numbering is fixed (reader/tokens.h) and the tokens are declared
  * in code order, which is the order the expected tokens of a syntax error
@@ -17,7 +19,6 @@
 
 %define api.namespace {zel}
 %define api.parser.class {zel_grammar}
-%define api.value.type variant
 %define parse.error verbose
 
 %param {class_zel_parser& zp}
@@ -47,9 +48,41 @@ struct star_entry {
 }  // namespace zel
 }
 
+%union {
+  int integer;
+  double real;
+  zel::String* text;
+  zel::list_String* texts;
+  zel::zel_declaration_variables* variable;
+  zel::list_declaration_variables* variables;
+  zel::zel_declaration_progs* prog;
+  zel::list_declaration_progs* progs;
+  zel::zel_declaration_functions* function;
+  zel::list_declaration_functions* functions;
+  zel::zel_declaration_constants* constant;
+  zel::list_declaration_constants* constants;
+  zel::zel_assign_value* assign;
+  zel::list_assign_values* assigns;
+  zel::zel_declaration_pres* pre;
+  zel::list_declaration_pres* pres;
+  zel::zel_run_instance* run;
+  zel::list_int* integers;
+  zel::star_entry* star;
+  zel::list_etats* stars;
+  zel::list_double* points;
+  zel::zel_tpen_transition* transition;
+  zel::list_transitions* transitions;
+}
+
+%destructor { delete $$; } <text> <texts> <variable> <variables> <prog> <progs> <function>
+%destructor { delete $$; } <functions> <constant> <constants> <assign> <assigns> <pre> <pres>
+%destructor { delete $$; } <run> <integers> <star> <stars> <points> <transition> <transitions>
+
 %code {
+#include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <utility>
 
 #include "reader/parse_zel.h"
@@ -61,6 +94,26 @@ namespace zel {
 
 namespace {
 
+// A number token ("-" and digits) read as the C library's atoi reads it here:
+// strtol's value, saturated at the range of long, cut to an int. Spelled out
+// because atoi itself has no defined result on overflow.
+int number_value(const char* text, std::size_t length) {
+  const bool negative = length > 0 && text[0] == '-';
+  const unsigned long long limit =
+      negative ? static_cast<unsigned long long>(LONG_MAX) + 1 : LONG_MAX;
+  unsigned long long magnitude = 0;
+  for (std::size_t i = negative ? 1 : 0; i < length; ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i] - '0');
+    if (magnitude > (limit - digit) / 10) {
+      magnitude = limit;
+      break;
+    }
+    magnitude = magnitude * 10 + digit;
+  }
+  const long value = negative ? static_cast<long>(0 - magnitude) : static_cast<long>(magnitude);
+  return static_cast<int>(value);
+}
+
 // The token values: a word's bytes, a string's bytes without its two double
 // quotes, a number read as atoi reads it, a decimal number read by Stod.
 int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp) {
@@ -71,22 +124,51 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp) {
   const auto length = static_cast<std::size_t>(scanner->YYLeng());
   switch (code) {
     case NUMBER_CODE:
-      // What atoi does, without its undefined behaviour on overflow.
-      value->emplace<int>(static_cast<int>(std::strtol(text, nullptr, 10)));
+      value->integer = number_value(text, length);
       break;
     case DNUMBER_CODE:
-      value->emplace<double>(Stod(String(text, length), '.'));
+      value->real = Stod(String(text, length), '.');
       break;
     case WORD_CODE:
-      value->emplace<String>(text, length);
+      value->text = new String(text, length);
       break;
     case STRING_CODE:
-      value->emplace<String>(text + 1, length - 2);
+      value->text = new String(text + 1, length - 2);
       break;
     default:
       break;
   }
   return code;
+}
+
+// Takes the value out of a stack slot, leaving the slot empty so that nothing
+// is released twice.
+template <typename T>
+T take(T*& slot) {
+  std::unique_ptr<T> owned(slot);
+  slot = nullptr;
+  return std::move(*owned);
+}
+
+// Hands a list over from a stack slot to the rule's result.
+template <typename T>
+T* pass(T*& slot) {
+  T* list = slot;
+  slot = nullptr;
+  return list;
+}
+
+template <typename List, typename Value>
+List* list_of_one(Value&& value) {
+  auto list = std::make_unique<List>();
+  list->push_back(std::forward<Value>(value));
+  return list.release();
+}
+
+template <typename List, typename Value>
+List* append(List*& slot, Value&& value) {
+  slot->push_back(std::forward<Value>(value));
+  return pass(slot);
 }
 
 // The header's numeric model: n + 1 above 0. Wraps like the 32-bit sum rather
@@ -96,21 +178,10 @@ int numeric_model(int n) {
   return static_cast<int>(static_cast<unsigned>(n) + 1u);
 }
 
-template <typename List, typename Value>
-List list_of_one(Value&& value) {
-  List list;
-  list.push_back(std::forward<Value>(value));
-  return list;
-}
-
-template <typename List, typename Value>
-List append(List& list, Value&& value) {
-  list.push_back(std::forward<Value>(value));
-  return std::move(list);
-}
-
-zel_tpen_etat make_state(star_entry& s) {
-  return zel_tpen_etat(s.type, s.name, &s.x, &s.y, &s.run, s.actions);
+zel_tpen_etat make_state(star_entry*& slot) {
+  const std::unique_ptr<star_entry> s(slot);
+  slot = nullptr;
+  return zel_tpen_etat(s->type, s->name, &s->x, &s->y, &s->run, s->actions);
 }
 
 // Older headers without an action section: one action per output, by name.
@@ -130,24 +201,44 @@ zel_declaration_progs legacy_run(const String& path_and_file, const String& modu
                                list_declaration_variables(), list_declaration_variables());
 }
 
-zel_tpen_transition make_transition(int amont, int aval, int kind, const list_double& points,
-                                    double x, double y, int priority, const String& receptivity,
-                                    const list_int& actions) {
-  return zel_tpen_transition(amont, aval, kind, &points, &x, &y, priority, receptivity, actions);
+zel_tpen_transition* make_transition(int amont, int aval, int kind, list_double*& points,
+                                     double x, double y, int priority, String*& receptivity,
+                                     list_int*& actions) {
+  const std::unique_ptr<list_double> p(pass(points));
+  const std::unique_ptr<String> r(pass(receptivity));
+  const std::unique_ptr<list_int> a(pass(actions));
+  return new zel_tpen_transition(amont, aval, kind, p.get(), &x, &y, priority, *r, *a);
 }
 
-void create_container(class_zel_parser& zp, const String& name, int model,
-                      const list_String& types, const list_declaration_variables& inputs,
-                      const list_declaration_variables& sensors,
-                      const list_declaration_variables& outputs,
-                      const list_declaration_variables& locals,
-                      const list_declaration_variables& variables,
-                      const list_declaration_progs& runs,
-                      const list_declaration_functions& functions,
-                      const list_declaration_constants& constants,
-                      const list_declaration_pres& pres, const list_String& actions) {
-  zp.def_resultat(new zel_tpen_fichier(name, model, types, inputs, sensors, outputs, locals,
-                                       variables, runs, functions, constants, pres, actions));
+// The header's lists, each released once the container holds its copy.
+struct header_lists {
+  std::unique_ptr<String> name;
+  int model = 0;
+  std::unique_ptr<list_String> types;
+  std::unique_ptr<list_declaration_variables> inputs, sensors, outputs, locals, variables;
+  std::unique_ptr<list_declaration_progs> runs;
+  std::unique_ptr<list_declaration_functions> functions;
+  std::unique_ptr<list_declaration_constants> constants;
+  std::unique_ptr<list_declaration_pres> pres;
+  std::unique_ptr<list_String> actions;
+};
+
+template <typename T>
+std::unique_ptr<T> own(T*& slot) {
+  return std::unique_ptr<T>(pass(slot));
+}
+
+template <typename T>
+const T& or_empty(const std::unique_ptr<T>& list) {
+  static const T empty;
+  return list ? *list : empty;
+}
+
+void create_container(class_zel_parser& zp, const header_lists& h) {
+  zp.def_resultat(new zel_tpen_fichier(
+      *h.name, h.model, or_empty(h.types), or_empty(h.inputs), or_empty(h.sensors),
+      or_empty(h.outputs), or_empty(h.locals), or_empty(h.variables), or_empty(h.runs),
+      or_empty(h.functions), or_empty(h.constants), or_empty(h.pres), or_empty(h.actions)));
 }
 
 }  // namespace
@@ -236,34 +327,34 @@ void zel_grammar::error(const std::string& message) { zelerror(message.c_str());
 %token SLASH_TOKEN 291
 %token PAR_OUVRANTE_TOKEN 292
 %token PAR_FERMANTE_TOKEN 293
-%token <int> NUMBER_TOKEN 294
-%token <double> DNUMBER_TOKEN 295
-%token <String> WORD_TOKEN 296
-%token <String> STRING_TOKEN 297
+%token <integer> NUMBER_TOKEN 294
+%token <real> DNUMBER_TOKEN 295
+%token <text> WORD_TOKEN 296
+%token <text> STRING_TOKEN 297
 
-%type <String> mot nom_module identword typeinoutput chaine chaine_condition_recep nom_etat
-%type <int> ident modele type_etat action_associe
-%type <double> coord xpos_etat ypos_etat
-%type <zel_declaration_variables> inoutput
-%type <list_declaration_variables> liste_inoutput def_inputs def_sensors def_outputs def_locals def_variables
-%type <list_String> liste_types def_types liste_actions def_actions liste_mots
-%type <zel_declaration_progs> run_entite
-%type <list_declaration_progs> liste_runs def_runs
-%type <zel_declaration_functions> function_entite
-%type <list_declaration_functions> liste_functions def_functions
-%type <zel_declaration_constants> constant_entite
-%type <list_declaration_constants> liste_constants def_constants
-%type <zel_assign_value> s_assign
-%type <list_assign_values> assign_value_list
-%type <zel_declaration_pres> pre_entite
-%type <list_declaration_pres> liste_pres def_pres
-%type <zel_run_instance> instance_run
-%type <list_int> l_actions_associes
-%type <star_entry> star
-%type <list_etats> liste_stars
-%type <list_double> liste_points
-%type <zel_tpen_transition> transition
-%type <list_transitions> liste_transitions
+%type <text> mot nom_module identword typeinoutput chaine chaine_condition_recep nom_etat
+%type <integer> ident modele type_etat action_associe
+%type <real> coord xpos_etat ypos_etat
+%type <variable> inoutput
+%type <variables> liste_inoutput def_inputs def_sensors def_outputs def_locals def_variables
+%type <texts> liste_types def_types liste_actions def_actions liste_mots
+%type <prog> run_entite
+%type <progs> liste_runs def_runs
+%type <function> function_entite
+%type <functions> liste_functions def_functions
+%type <constant> constant_entite
+%type <constants> liste_constants def_constants
+%type <assign> s_assign
+%type <assigns> assign_value_list
+%type <pre> pre_entite
+%type <pres> liste_pres def_pres
+%type <run> instance_run
+%type <integers> l_actions_associes
+%type <star> star
+%type <stars> liste_stars
+%type <points> liste_points
+%type <transition> transition
+%type <transitions> liste_transitions
 
 %start synccharts
 
@@ -285,34 +376,36 @@ entete:
   def_sensors def_outputs def_locals def_variables def_runs def_functions def_constants
   def_pres def_actions {
     zp.trace(2, 1, "entete et table bdd cree");
-    create_container(zp, $2, $4, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16);
+    create_container(zp, {own($2), $4, own($6), own($7), own($8), own($9), own($10),
+                          own($11), own($12), own($13), own($14), own($15), own($16)});
   }
 | NAME_TOKEN nom_module DEUX_POINTS_TOKEN modele POINT_VIRGULE_TOKEN def_types def_inputs
   def_sensors def_outputs def_locals def_variables def_runs def_functions def_constants
   def_actions {
     zp.trace(2, 2, "entete et table bdd cree version anterieur a 3.6.0");
-    create_container(zp, $2, $4, $6, $7, $8, $9, $10, $11, $12, $13, $14,
-                     list_declaration_pres(), $15);
+    create_container(zp, {own($2), $4, own($6), own($7), own($8), own($9), own($10),
+                          own($11), own($12), own($13), own($14), nullptr, own($15)});
   }
 | NAME_TOKEN nom_module DEUX_POINTS_TOKEN modele POINT_VIRGULE_TOKEN def_types def_inputs
   def_sensors def_outputs def_locals def_variables def_runs def_functions def_constants {
     zp.trace(2, 3, "entete et table bdd cree syntaxe anterieure a 1.3.0");
     std::cerr << "Construction de la table des actions a partir de celle des outputs..."
               << std::endl;
-    create_container(zp, $2, $4, $6, $7, $8, $9, $10, $11, $12, $13, $14,
-                     list_declaration_pres(), actions_from_outputs($9));
+    auto actions = std::make_unique<list_String>(actions_from_outputs(*$9));
+    create_container(zp, {own($2), $4, own($6), own($7), own($8), own($9), own($10),
+                          own($11), own($12), own($13), own($14), nullptr,
+                          std::move(actions)});
   }
 | NAME_TOKEN nom_module DEUX_POINTS_TOKEN modele POINT_VIRGULE_TOKEN def_inputs def_outputs
   def_locals def_runs {
     zp.trace(2, 4, "entete et table bdd cree syntaxe V0");
-    create_container(zp, $2, $4, list_String(), $6, list_declaration_variables(), $7, $8,
-                     list_declaration_variables(), $9, list_declaration_functions(),
-                     list_declaration_constants(), list_declaration_pres(), list_String());
+    create_container(zp, {own($2), $4, nullptr, own($6), nullptr, own($7), own($8), nullptr,
+                          own($9), nullptr, nullptr, nullptr, nullptr});
   }
 ;
 
 nom_module:
-  mot { $$ = std::move($1); }
+  mot { $$ = pass($1); }
 ;
 
 modele:
@@ -326,276 +419,303 @@ modele:
 def_types:
   TYPE_TOKEN liste_types POINT_VIRGULE_TOKEN {
     zp.trace(4, 1, "definition de la liste des types");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 def_inputs:
   INPUT_TOKEN liste_inoutput POINT_VIRGULE_TOKEN {
     zp.trace(5, 1, "definition de la liste des inputs");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 liste_inoutput:
-  %empty { zp.trace(6, 1, "liste inoutput vide"); }
+  %empty {
+    zp.trace(6, 1, "liste inoutput vide");
+    $$ = new list_declaration_variables;
+  }
 | inoutput {
     zp.trace(6, 2, "liste inoutput a un element");
-    $$ = list_of_one<list_declaration_variables>(std::move($1));
+    $$ = list_of_one<list_declaration_variables>(take($1));
   }
 | liste_inoutput VIRGULE_TOKEN inoutput {
     zp.trace(6, 3, "ajoute inoutput liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 inoutput:
   identword DEUX_POINTS_TOKEN typeinoutput {
     zp.trace(7, 1, "input/output bool");
-    $$ = zel_declaration_variables($3, $1);
+    $$ = new zel_declaration_variables(take($3), take($1));
   }
 ;
 
 liste_types:
-  %empty { zp.trace(8, 1, "liste types vide"); }
+  %empty {
+    zp.trace(8, 1, "liste types vide");
+    $$ = new list_String;
+  }
 | mot {
     zp.trace(8, 2, "liste types a un element");
-    $$ = list_of_one<list_String>(std::move($1));
+    $$ = list_of_one<list_String>(take($1));
   }
 | liste_types VIRGULE_TOKEN mot {
     zp.trace(8, 3, "ajoute type liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 identword:
-  mot { $$ = std::move($1); }
+  mot { $$ = pass($1); }
 ;
 
 typeinoutput:
-  mot { $$ = std::move($1); }
-| %empty { }
+  mot { $$ = pass($1); }
+| %empty { $$ = new String; }
 ;
 
 mot:
-  WORD_TOKEN { zp.trace_token(9, 1); $$ = std::move($1); }
+  WORD_TOKEN { zp.trace_token(9, 1); $$ = pass($1); }
 ;
 
 def_sensors:
   SENSOR_TOKEN liste_inoutput POINT_VIRGULE_TOKEN {
     zp.trace(10, 1, "definition de la liste des sensors");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 def_outputs:
   OUTPUT_TOKEN liste_inoutput POINT_VIRGULE_TOKEN {
     zp.trace(11, 1, "definition de la liste des outputs");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 def_locals:
   LOCAL_TOKEN liste_inoutput POINT_VIRGULE_TOKEN {
     zp.trace(12, 1, "definition de la liste des locals");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 def_variables:
   VARIABLE_TOKEN liste_inoutput POINT_VIRGULE_TOKEN {
     zp.trace(13, 1, "definition de la liste des variables");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 def_runs:
   RUN_TOKEN liste_runs POINT_VIRGULE_TOKEN {
     zp.trace(14, 1, "definition de la liste des runs");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 liste_runs:
-  %empty { zp.trace(15, 1, "liste run vide"); }
+  %empty {
+    zp.trace(15, 1, "liste run vide");
+    $$ = new list_declaration_progs;
+  }
 | run_entite {
     zp.trace(15, 2, "liste run a un element");
-    $$ = list_of_one<list_declaration_progs>(std::move($1));
+    $$ = list_of_one<list_declaration_progs>(take($1));
     zp.log_line("REGLE FINIE");
   }
 | liste_runs VIRGULE_TOKEN run_entite {
     zp.trace(15, 3, "ajoute run liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 run_entite:
   chaine DEUX_POINTS_TOKEN mot {
     zp.trace(16, 1, "creation d'un run (syntaxe desuette)");
-    $$ = legacy_run($1, $3);
+    $$ = new zel_declaration_progs(legacy_run(take($1), take($3)));
   }
 | chaine DEUX_POINTS_TOKEN mot DEUX_POINTS_TOKEN mot {
     zp.trace(16, 2, "creation d'un run (syntaxe desuette)");
-    $$ = zel_declaration_progs($1, $3, $5, list_declaration_variables(),
-                               list_declaration_variables(), list_declaration_variables());
+    $$ = new zel_declaration_progs(take($1), take($3), take($5), list_declaration_variables(),
+                                   list_declaration_variables(), list_declaration_variables());
   }
 | chaine DEUX_POINTS_TOKEN mot DEUX_POINTS_TOKEN mot DEUX_POINTS_TOKEN def_inputs def_sensors
   def_outputs {
     zp.trace(16, 3, "creation d'un run");
-    $$ = zel_declaration_progs($1, $3, $5, $7, $8, $9);
+    $$ = new zel_declaration_progs(take($1), take($3), take($5), take($7), take($8), take($9));
   }
 ;
 
 def_functions:
   FUNCTION_TOKEN liste_functions POINT_VIRGULE_TOKEN {
     zp.trace(17, 1, "definition de la liste des fonctions");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 liste_functions:
-  %empty { zp.trace(18, 1, "liste fonction vide"); }
+  %empty {
+    zp.trace(18, 1, "liste fonction vide");
+    $$ = new list_declaration_functions;
+  }
 | function_entite {
     zp.trace(18, 2, "liste fonction a un element");
-    $$ = list_of_one<list_declaration_functions>(std::move($1));
+    $$ = list_of_one<list_declaration_functions>(take($1));
   }
 | liste_functions VIRGULE_TOKEN function_entite {
     zp.trace(18, 3, "ajoute fonction liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 function_entite:
   mot mot PAR_OUVRANTE_TOKEN liste_mots PAR_FERMANTE_TOKEN {
     zp.trace(19, 1, "creation d'une fonction");
-    $$ = zel_declaration_functions($1, $2, $4);
+    $$ = new zel_declaration_functions(take($1), take($2), take($4));
   }
 ;
 
 def_constants:
   CONSTANT_TOKEN liste_constants POINT_VIRGULE_TOKEN {
     zp.trace(20, 1, "definition de la liste des constantes");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 liste_constants:
-  %empty { zp.trace(21, 1, "liste constante vide"); }
+  %empty {
+    zp.trace(21, 1, "liste constante vide");
+    $$ = new list_declaration_constants;
+  }
 | constant_entite {
     zp.trace(21, 2, "liste constante a un element");
-    $$ = list_of_one<list_declaration_constants>(std::move($1));
+    $$ = list_of_one<list_declaration_constants>(take($1));
   }
 | liste_constants VIRGULE_TOKEN constant_entite {
     zp.trace(21, 3, "ajoute constante liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 constant_entite:
   mot mot assign_value_list {
     zp.trace(22, 1, "creation d'une constante");
-    $$ = zel_declaration_constants($1, $2, $3);
+    $$ = new zel_declaration_constants(take($1), take($2), take($3));
   }
 ;
 
 assign_value_list:
-  %empty { zp.trace(23, 1, "liste d'assignation vide"); }
+  %empty {
+    zp.trace(23, 1, "liste d'assignation vide");
+    $$ = new list_assign_values;
+  }
 | assign_value_list s_assign {
     zp.trace(23, 2, "ajout assignation liste");
-    $$ = append($1, std::move($2));
+    $$ = append($1, take($2));
   }
 ;
 
 s_assign:
   chaine {
     zp.trace(24, 1, "construction assignation");
-    $$ = zel_assign_value(0, std::move($1));
+    $$ = new zel_assign_value(0, take($1));
   }
 | LE_VHDL_ASSIGN_TOKEN chaine {
     zp.trace(24, 2, "construction assignation VHDL");
-    $$ = zel_assign_value(2, std::move($2));
+    $$ = new zel_assign_value(2, take($2));
   }
 | LE_C_ASSIGN_TOKEN chaine {
     zp.trace(24, 3, "construction assignation C");
-    $$ = zel_assign_value(1, std::move($2));
+    $$ = new zel_assign_value(1, take($2));
   }
 | LE_NUSMV_ASSIGN_TOKEN chaine {
     zp.trace(24, 4, "construction assignation NUSMV");
-    $$ = zel_assign_value(3, std::move($2));
+    $$ = new zel_assign_value(3, take($2));
   }
 | LE_LUSTRE_ASSIGN_TOKEN chaine {
     zp.trace(24, 5, "construction assignation LUSTRE");
-    $$ = zel_assign_value(4, std::move($2));
+    $$ = new zel_assign_value(4, take($2));
   }
 | LE_ESTEREL_ASSIGN_TOKEN chaine {
     zp.trace(24, 6, "construction assignation ESTEREL");
-    $$ = zel_assign_value(5, std::move($2));
+    $$ = new zel_assign_value(5, take($2));
   }
 ;
 
 def_pres:
   PRE_TOKEN liste_pres POINT_VIRGULE_TOKEN {
     zp.trace(25, 1, "definition de la liste des pres");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 liste_pres:
-  %empty { zp.trace(26, 1, "liste pres vide"); }
+  %empty {
+    zp.trace(26, 1, "liste pres vide");
+    $$ = new list_declaration_pres;
+  }
 | pre_entite {
     zp.trace(26, 2, "liste pres a un element");
-    $$ = list_of_one<list_declaration_pres>(std::move($1));
+    $$ = list_of_one<list_declaration_pres>(take($1));
   }
 | liste_pres VIRGULE_TOKEN pre_entite {
     zp.trace(26, 3, "ajoute pre liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 pre_entite:
   mot mot mot {
     zp.trace(27, 1, "creation d'un pre");
-    $$ = zel_declaration_pres($1, $2, $3);
+    $$ = new zel_declaration_pres(take($1), take($2), take($3));
   }
 | mot mot UNDEF_TOKEN {
     zp.trace(27, 2, "creation d'un pre");
-    $$ = zel_declaration_pres($1, $2);
+    $$ = new zel_declaration_pres(take($1), take($2));
   }
 ;
 
 def_actions:
   ACTION_TOKEN liste_actions POINT_VIRGULE_TOKEN {
     zp.trace(28, 1, "definition de la liste des actions");
-    $$ = std::move($2);
+    $$ = pass($2);
   }
 ;
 
 liste_actions:
-  %empty { zp.trace(29, 1, "liste action vide"); }
+  %empty {
+    zp.trace(29, 1, "liste action vide");
+    $$ = new list_String;
+  }
 | chaine {
     zp.trace(29, 2, "liste action a un element");
-    $$ = list_of_one<list_String>(std::move($1));
+    $$ = list_of_one<list_String>(take($1));
   }
 | liste_actions VIRGULE_TOKEN chaine {
     zp.trace(29, 3, "ajoute action liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 liste_mots:
-  %empty { zp.trace(30, 1, "liste mots vide"); }
+  %empty {
+    zp.trace(30, 1, "liste mots vide");
+    $$ = new list_String;
+  }
 | mot {
     zp.trace(30, 2, "liste mots a un element");
-    $$ = list_of_one<list_String>(std::move($1));
+    $$ = list_of_one<list_String>(take($1));
   }
 | liste_mots VIRGULE_TOKEN mot {
     zp.trace(30, 3, "ajoute mot liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
 chaine:
-  STRING_TOKEN { zp.trace_token(31, 1); $$ = std::move($1); }
+  STRING_TOKEN { zp.trace_token(31, 1); $$ = pass($1); }
 ;
 
 corps:
@@ -606,12 +726,16 @@ corps:
 def_stars:
   STAR_TOKEN liste_stars POINT_VIRGULE_TOKEN {
     zp.trace(33, 1, "definition table etat");
-    if (zel_tpen_fichier* c = zp.resultat()) c->parse_etats($2);
+    const std::unique_ptr<list_etats> states(pass($2));
+    if (zel_tpen_fichier* c = zp.resultat()) c->parse_etats(*states);
   }
 ;
 
 liste_stars:
-  %empty { zp.trace(34, 1, "generation liste vide"); }
+  %empty {
+    zp.trace(34, 1, "generation liste vide");
+    $$ = new list_etats;
+  }
 | star {
     zp.trace(34, 2, "generation liste a un etat");
     $$ = list_of_one<list_etats>(make_state($1));
@@ -626,11 +750,11 @@ star:
   type_etat nom_etat xpos_etat ypos_etat DEUX_POINTS_TOKEN instance_run DEUX_POINTS_TOKEN
   l_actions_associes {
     zp.trace(35, 1, "genere etat");
-    $$ = star_entry{$1, std::move($2), $3, $4, std::move($6), std::move($8)};
+    $$ = new star_entry{$1, take($2), $3, $4, take($6), take($8)};
   }
 | type_etat nom_etat xpos_etat ypos_etat {
     zp.trace(35, 2, "genere etat");
-    $$ = star_entry{$1, std::move($2), $3, $4, zel_run_instance(-1, String()), list_int()};
+    $$ = new star_entry{$1, take($2), $3, $4, zel_run_instance(-1, String()), list_int()};
   }
 ;
 
@@ -648,19 +772,22 @@ type_etat:
 ;
 
 nom_etat:
-  chaine { zp.trace(39, 1, "nom etat detecte"); $$ = std::move($1); }
+  chaine { zp.trace(39, 1, "nom etat detecte"); $$ = pass($1); }
 ;
 
 instance_run:
-  ident { zp.trace(40, 1, "ident run"); $$ = zel_run_instance($1, String()); }
+  ident { zp.trace(40, 1, "ident run"); $$ = new zel_run_instance($1, String()); }
 | ident chaine {
     zp.trace(40, 2, "ident run avec renommage");
-    $$ = zel_run_instance($1, $2);
+    $$ = new zel_run_instance($1, take($2));
   }
 ;
 
 l_actions_associes:
-  %empty { zp.trace(41, 1, "generation liste vide d'actions associee"); }
+  %empty {
+    zp.trace(41, 1, "generation liste vide d'actions associee");
+    $$ = new list_int;
+  }
 | l_actions_associes action_associe {
     zp.trace(41, 2, "ajoute action liste (actions associees)");
     $$ = append($1, $2);
@@ -674,19 +801,23 @@ action_associe:
 def_transitions:
   TRANSITION_TOKEN liste_transitions POINT_VIRGULE_TOKEN {
     zp.trace(43, 1, "definition table transition");
-    if (zel_tpen_fichier* c = zp.resultat()) c->parse_transitions($2);
+    const std::unique_ptr<list_transitions> transitions(pass($2));
+    if (zel_tpen_fichier* c = zp.resultat()) c->parse_transitions(*transitions);
   }
 ;
 
 liste_transitions:
-  %empty { zp.trace(44, 1, "generation liste de transition vide"); }
+  %empty {
+    zp.trace(44, 1, "generation liste de transition vide");
+    $$ = new list_transitions;
+  }
 | transition {
     zp.trace(44, 2, "ajoute transition liste");
-    $$ = list_of_one<list_transitions>(std::move($1));
+    $$ = list_of_one<list_transitions>(take($1));
   }
 | liste_transitions VIRGULE_TOKEN transition {
     zp.trace(44, 3, "ajoute transition liste");
-    $$ = append($1, std::move($3));
+    $$ = append($1, take($3));
   }
 ;
 
@@ -718,16 +849,18 @@ ident:
 ;
 
 chaine_condition_recep:
-  STRING_TOKEN { zp.trace_token(47, 1); $$ = std::move($1); }
+  STRING_TOKEN { zp.trace_token(47, 1); $$ = pass($1); }
 ;
 
 liste_points:
-  %empty { zp.trace(48, 1, "liste vide"); }
+  %empty {
+    zp.trace(48, 1, "liste vide");
+    $$ = new list_double;
+  }
 | liste_points coord VIRGULE_TOKEN coord {
     zp.trace(48, 2, "ajout point liste points");
-    $1.push_back($2);
-    $1.push_back($4);
-    $$ = std::move($1);
+    $1->push_back($2);
+    $$ = append($1, $4);
   }
 ;
 
