@@ -23,6 +23,7 @@ constexpr int kBrowserHeight = 500;
 constexpr int kMinWidth = 1;
 constexpr int kMaxWidth = 5459;
 constexpr int kFallbackWidth = 80;
+constexpr char kNoFormatPrefix = '\x01';
 
 int usable_width(int w) {
   if (w >= kMinWidth && w <= kMaxWidth) return w;
@@ -73,8 +74,10 @@ big_message_form::big_message_form(const String& text, int w)
   // which the loop reads as "Quit" instead of leaving it hidden.
   window_->callback(Fl_Widget::default_callback);
   browser_ = new Fl_Multi_Browser(5, 10, 6 * w, kBrowserHeight);
-  // Lines are listed as they stand: no "@" formatting codes.
-  browser_->format_char(0);
+  // Lines are listed as they stand, a leading "@" included: the formatting
+  // prefix moves to a control character that message texts do not hold (0,
+  // which should switch formatting off, makes FLTK 1.3 read past empty lines).
+  browser_->format_char(kNoFormatPrefix);
   quit_ = new Fl_Button(250, 530, 50, 30, "Quit");
   save_ = new Fl_Button(80, 530, 50, 30, "save");
   window_->end();

@@ -238,9 +238,10 @@ TEST(big_message, show_returns_when_quit_is_pressed_or_the_window_is_closed) {
         quit->do_callback();
       }
     });
-    fl_show_Sbigmessages("first\nsecond\n", 100);
+    // Drawing an empty line and a line that starts with "@" must be safe.
+    fl_show_Sbigmessages("\nfirst\n\n@second\n\n", 100);
     EXPECT_TRUE(driver.acted());
-    EXPECT_EQ(shown_lines, (list_String{"first", "second"}));
+    EXPECT_EQ(shown_lines, (list_String{"", "first", "", "@second", ""}));
     EXPECT_EQ(testing::top_window(), nullptr) << "the window must be gone";
   }
 }

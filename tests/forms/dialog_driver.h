@@ -81,6 +81,9 @@ class dialog_driver {
     Fl_Window* window = top_window();
     if (!self->acted_ && window != nullptr) {
       self->acted_ = true;
+      // Act on the window as a person would: once it has been drawn.
+      window->redraw();
+      Fl::flush();
       self->action_(window);
     }
     if (self->acted_ && top_window() == nullptr) return;  // done: the dialogue closed

@@ -50,14 +50,14 @@ expect_waiting() {
 
 expect_geometry() {
   local width height
-  width=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
-  height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+  width=$(timeout 10 xwininfo -id "$window" | awk '/Width:/ {print $2}')
+  height=$(timeout 10 xwininfo -id "$window" | awk '/Height:/ {print $2}')
   [ "$width x $height" = "$1 x $2" ] || problems+=("window is $width x $height, expected $1 x $2")
 }
 
 expect_title() {
   local title
-  title=$(xdotool getwindowname "$window")
+  title=$(timeout 10 xdotool getwindowname "$window")
   [ "$title" = "$1" ] || problems+=("window title '$title', expected '$1'")
 }
 
@@ -95,8 +95,8 @@ if [ -n "$window" ]; then
   expect_waiting
   expect_title Messages
   expect_geometry 610 570
-  import -window "$window" "$artifacts/help-window.png" || problems+=("no screenshot")
-  xdotool mousemove --window "$window" 275 545 click 1 2>/dev/null
+  timeout 10 import -window "$window" "$artifacts/help-window.png" || problems+=("no screenshot")
+  timeout 10 xdotool mousemove --window "$window" 275 545 click 1 2>/dev/null
 fi
 finish "-h, Quit pressed" 0
 
@@ -105,8 +105,8 @@ start -aide x y
 if [ -n "$window" ]; then
   expect_waiting
   expect_title Messages
-  import -window "$window" "$artifacts/aide-window.png" || problems+=("no screenshot")
-  "$close_window" "$window"
+  timeout 10 import -window "$window" "$artifacts/aide-window.png" || problems+=("no screenshot")
+  timeout 10 "$close_window" "$window"
 fi
 finish "-aide, closed by the window manager" 0
 
@@ -114,8 +114,8 @@ finish "-aide, closed by the window manager" 0
 start -v
 if [ -n "$window" ]; then
   expect_waiting
-  import -window "$window" "$artifacts/version-window.png" || problems+=("no screenshot")
-  "$close_window" "$window"
+  timeout 10 import -window "$window" "$artifacts/version-window.png" || problems+=("no screenshot")
+  timeout 10 "$close_window" "$window"
 fi
 finish "-v, closed by the window manager" 0
 
@@ -123,7 +123,7 @@ finish "-v, closed by the window manager" 0
 start demo 5 50
 if [ -n "$window" ]; then
   expect_waiting
-  xdotool mousemove --window "$window" 10 10 key --window "$window" Escape 2>/dev/null
+  timeout 10 xdotool mousemove --window "$window" 10 10 key --window "$window" Escape 2>/dev/null
 fi
 finish "two numbers only, Escape" 1
 
