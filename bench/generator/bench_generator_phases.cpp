@@ -23,6 +23,14 @@ double seconds_since(clock_type::time_point start) {
   return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
+// User and system processor seconds of this process so far.
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double peak_rss_mb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -64,26 +72,31 @@ int main(int argc, char** argv) {
   // The progress lines are kept out of the timing of the terminal.
   std::ostringstream progress;
   auto start = clock_type::now();
+  double cpu_start = cpu_seconds();
   const zel::construction_status status =
       zel::construct_random_automaton(automaton, shape, progress, options);
   const double construction = seconds_since(start);
+  const double construction_cpu = cpu_seconds() - cpu_start;
   if (status != zel::construction_status::built) {
     std::cerr << progress.str();
     return 1;
   }
 
   start = clock_type::now();
+  cpu_start = cpu_seconds();
   zel::String reason;
   if (!automaton.put_zel(file, "bench", &reason)) {
     std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), reason.c_str());
     return 1;
   }
   const double writing = seconds_since(start);
+  const double writing_cpu = cpu_seconds() - cpu_start;
   const double mb = file_size(file) / (1024.0 * 1024.0);
   std::printf(
-      "  phases: %d transitions; construction %.2f s, writing %.2f s (%.0f MB/s); "
-      "estimated %.0f MB, peak RSS %.0f MB\n",
-      automaton.nbr_transitions(), construction, writing, writing > 0 ? mb / writing : 0.0,
-      zel::estimated_automaton_bytes(shape) / (1024.0 * 1024.0), peak_rss_mb());
+      "  phases: %d transitions; construction %.2f s (cpu %.2f s), writing %.2f s (cpu %.2f s, "
+      "%.0f MB/s); estimated %.0f MB, peak RSS %.0f MB\n",
+      automaton.nbr_transitions(), construction, construction_cpu, writing, writing_cpu,
+      writing > 0 ? mb / writing : 0.0, zel::estimated_automaton_bytes(shape) / (1024.0 * 1024.0),
+      peak_rss_mb());
   return 0;
 }
