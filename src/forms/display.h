@@ -9,8 +9,8 @@
 
 namespace zel {
 
-// True when the display named by DISPLAY can be opened. The first call opens it
-// and hands the connection to FLTK; later calls answer from that first probe.
+// True when the display named by DISPLAY can be opened. The first call probes
+// it and, when it answers, has FLTK open it; later calls answer from that probe.
 bool display_available();
 
 // What a message window does without a display: its text and a line break on

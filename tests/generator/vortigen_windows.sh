@@ -26,6 +26,17 @@ passed=0
 failed=0
 problems=()
 
+# retry <command...>: the test server refuses a connection now and then, so
+# each X tool gets a few tries (each bounded in time).
+retry() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    timeout 10 "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # start <arguments...>: runs vortigen in the background and sets window to the
 # window it shows.
 start() {
@@ -50,14 +61,14 @@ expect_waiting() {
 
 expect_geometry() {
   local width height
-  width=$(timeout 10 xwininfo -id "$window" | awk '/Width:/ {print $2}')
-  height=$(timeout 10 xwininfo -id "$window" | awk '/Height:/ {print $2}')
+  width=$(retry xwininfo -id "$window" | awk '/Width:/ {print $2}')
+  height=$(retry xwininfo -id "$window" | awk '/Height:/ {print $2}')
   [ "$width x $height" = "$1 x $2" ] || problems+=("window is $width x $height, expected $1 x $2")
 }
 
 expect_title() {
   local title
-  title=$(timeout 10 xdotool getwindowname "$window")
+  title=$(retry xdotool getwindowname "$window")
   [ "$title" = "$1" ] || problems+=("window title '$title', expected '$1'")
 }
 
@@ -95,8 +106,8 @@ if [ -n "$window" ]; then
   expect_waiting
   expect_title Messages
   expect_geometry 610 570
-  timeout 10 import -window "$window" "$artifacts/help-window.png" || problems+=("no screenshot")
-  timeout 10 xdotool mousemove --window "$window" 275 545 click 1 2>/dev/null
+  retry import -window "$window" "$artifacts/help-window.png" || problems+=("no screenshot")
+  retry xdotool mousemove --window "$window" 275 545 click 1 2>/dev/null
 fi
 finish "-h, Quit pressed" 0
 
@@ -105,8 +116,8 @@ start -aide x y
 if [ -n "$window" ]; then
   expect_waiting
   expect_title Messages
-  timeout 10 import -window "$window" "$artifacts/aide-window.png" || problems+=("no screenshot")
-  timeout 10 "$close_window" "$window"
+  retry import -window "$window" "$artifacts/aide-window.png" || problems+=("no screenshot")
+  retry "$close_window" "$window"
 fi
 finish "-aide, closed by the window manager" 0
 
@@ -114,8 +125,8 @@ finish "-aide, closed by the window manager" 0
 start -v
 if [ -n "$window" ]; then
   expect_waiting
-  timeout 10 import -window "$window" "$artifacts/version-window.png" || problems+=("no screenshot")
-  timeout 10 "$close_window" "$window"
+  retry import -window "$window" "$artifacts/version-window.png" || problems+=("no screenshot")
+  retry "$close_window" "$window"
 fi
 finish "-v, closed by the window manager" 0
 
@@ -123,7 +134,7 @@ finish "-v, closed by the window manager" 0
 start demo 5 50
 if [ -n "$window" ]; then
   expect_waiting
-  timeout 10 xdotool mousemove --window "$window" 10 10 key --window "$window" Escape 2>/dev/null
+  retry xdotool mousemove --window "$window" 10 10 key --window "$window" Escape 2>/dev/null
 fi
 finish "two numbers only, Escape" 1
 

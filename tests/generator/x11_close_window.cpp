@@ -2,6 +2,7 @@
 // does, with a WM_DELETE_WINDOW client message (the test display has no window
 // manager). Usage: x11_close_window <window id>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: x11_close_window <window id>\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
+  // The test server refuses a connection now and then: try a few times.
+  Display* display = nullptr;
+  for (int attempt = 0; attempt < 5 && display == nullptr; ++attempt) {
+    if (attempt > 0) usleep(50000);
+    display = XOpenDisplay(nullptr);
+  }
   if (display == nullptr) {
     std::fprintf(stderr, "x11_close_window: cannot open the display\n");
     return 2;
