@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vortigen with a display: the window appears, the process waits for it, and
 # closing it ("Quit", the window manager's close button, Escape) ends the
-# process with the answer's status. Saves a screenshot of the help window.
+# process with the answer's status; a generation writes its file before its end
+# message. Saves screenshots of the windows under the artifacts directory.
 # Usage: vortigen_windows.sh <vortigen> <x11_close_window> <artifacts directory>
 set -u
 vortigen=$(realpath "$1")
@@ -72,9 +73,11 @@ expect_title() {
   [ "$title" = "$1" ] || problems+=("window title '$title', expected '$1'")
 }
 
-# finish <label> <status>: waits for the process (at most 10 s) and checks how it ended.
+# finish <label> <status> [<standard error> [<files written>]]: waits for the
+# process (at most 10 s) and checks how it ended; by default nothing on
+# standard error and no file.
 finish() {
-  local label=$1 expected_status=$2 status
+  local label=$1 expected_status=$2 expected_err=${3:-} expected_files=${4:-} status
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -88,8 +91,10 @@ finish() {
   pid=
   [ "$status" = "$expected_status" ] || problems+=("exit status $status, expected $expected_status")
   [ -s "$work/out" ] && problems+=("standard output is not empty")
-  [ -s "$work/err" ] && problems+=("standard error is not empty: $(cat "$work/err")")
-  [ -z "$(ls -A "$work/run")" ] || problems+=("files written: $(ls -A "$work/run")")
+  [ "$(cat "$work/err")" = "$expected_err" ] ||
+    problems+=("standard error: '$(cat "$work/err")', expected '$expected_err'")
+  [ "$(ls -A "$work/run" | tr '\n' ' ')" = "$expected_files" ] ||
+    problems+=("files written: '$(ls -A "$work/run" | tr '\n' ' ')', expected '$expected_files'")
   if ((${#problems[@]})); then
     failed=$((failed + 1))
     echo "FAIL $label" >&2
@@ -137,6 +142,17 @@ if [ -n "$window" ]; then
   retry xdotool mousemove --window "$window" 10 10 key --window "$window" Escape 2>/dev/null
 fi
 finish "two numbers only, Escape" 1
+
+# A generation: the file is written before the end message appears, and
+# closing the message ends the run with status 0.
+start demo 4 50 1 1
+if [ -n "$window" ]; then
+  expect_waiting
+  [ -f "$work/run/demo.zel" ] || problems+=("demo.zel is not written while the end message shows")
+  retry import -window "$window" "$artifacts/end-window.png" || problems+=("no screenshot")
+  retry "$close_window" "$window"
+fi
+finish "generation, end message closed by the window manager" 0 "$(printf 'etat %d\n' 0 1 2 3)" "demo.zel "
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
