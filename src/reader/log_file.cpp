@@ -28,12 +28,15 @@ bool same_file(const struct stat& a, const struct stat& b) {
 
 // ---------------------------------------------------------------- buffer
 
-log_file::buffer::buffer() : space_(kBlockSize) { setp(space_.data(), space_.data() + kBlockSize); }
+// Not zero-filled: every byte is written before it is handed on.
+log_file::buffer::buffer() : space_(new char[kBlockSize]) {
+  setp(space_.get(), space_.get() + kBlockSize);
+}
 
 void log_file::buffer::attach(int fd) {
   fd_ = fd;
   error_ = 0;
-  setp(space_.data(), space_.data() + space_.size());
+  setp(space_.get(), space_.get() + kBlockSize);
 }
 
 void log_file::buffer::write_out(const char* s, std::size_t n) {
@@ -54,7 +57,7 @@ void log_file::buffer::write_out(const char* s, std::size_t n) {
 
 void log_file::buffer::drain() {
   write_out(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-  setp(space_.data(), space_.data() + space_.size());
+  setp(space_.get(), space_.get() + kBlockSize);
 }
 
 log_file::buffer::int_type log_file::buffer::overflow(int_type c) {
@@ -74,7 +77,7 @@ std::streamsize log_file::buffer::xsputn(const char* s, std::streamsize n) {
     return n;
   }
   drain();
-  if (size < space_.size()) {
+  if (size < kBlockSize) {
     std::memcpy(pptr(), s, size);
     pbump(static_cast<int>(n));
   } else {

@@ -8,9 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <ostream>
 #include <streambuf>
-#include <vector>
 
 #include "util/lists.h"
 
@@ -52,7 +52,7 @@ class log_file : public std::ostream {
     void write_out(const char* s, std::size_t n);
     void drain();
 
-    std::vector<char> space_;
+    std::unique_ptr<char[]> space_;
     int fd_ = -1;
     int error_ = 0;
   };
