@@ -4,7 +4,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 #include <FL/forms.H>
 
 #include <fstream>

@@ -1,11 +1,14 @@
 #include "forms/big_message.h"
 
 #include <FL/Fl_Button.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Multi_Browser.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -244,6 +247,72 @@ TEST(big_message, show_returns_when_quit_is_pressed_or_the_window_is_closed) {
     EXPECT_EQ(shown_lines, (list_String{"", "first", "", "@second", ""}));
     EXPECT_EQ(testing::top_window(), nullptr) << "the window must be gone";
   }
+}
+
+// The shown window titled title, or null.
+Fl_Window* shown_window(const char* title) {
+  for (Fl_Window* window = Fl::first_window(); window != nullptr;
+       window = Fl::next_window(window)) {
+    if (window->shown() && window->label() != nullptr && std::strcmp(window->label(), title) == 0) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+// A person's session with the window: "save", a name typed into FLTK's file
+// chooser and "OK", then "Quit". Each step waits for its window.
+struct save_session {
+  String file_name;
+  int step = 0;
+  int ticks = 0;
+  String failure;
+
+  static void tick(void* self_pointer) {
+    auto* self = static_cast<save_session*>(self_pointer);
+    if (++self->ticks > 500) {
+      self->failure = "stuck at step " + std::to_string(self->step);
+      while (Fl_Window* open = testing::top_window()) open->hide();
+      return;
+    }
+    Fl_Window* messages = shown_window("Messages");
+    Fl_Window* chooser = shown_window("save message");
+    if (self->step == 0 && messages != nullptr) {
+      testing::find_widget<Fl_Button>(messages, "save")->do_callback();
+      self->step = 1;
+    } else if (self->step == 1 && chooser != nullptr) {
+      auto* name = testing::find_widget<Fl_File_Input>(chooser);
+      auto* ok = testing::find_widget<Fl_Return_Button>(chooser, "OK");
+      if (name == nullptr || ok == nullptr) {
+        self->failure = "no name input or OK button in the file chooser";
+        chooser->hide();
+        messages->hide();
+        return;
+      }
+      name->value(self->file_name.c_str());
+      ok->do_callback();
+      self->step = 2;
+    } else if (self->step == 2 && chooser == nullptr && messages != nullptr) {
+      testing::find_widget<Fl_Button>(messages, "Quit")->do_callback();
+      self->step = 3;
+      return;
+    }
+    Fl::repeat_timeout(0.02, tick, self_pointer);
+  }
+};
+
+TEST(big_message, save_through_the_toolkit_file_chooser) {
+  ZEL_REQUIRE_DISPLAY();
+  scratch_file file;
+  const String text = "report line 1\nreport line 2 100%\n";
+  save_session session;
+  session.file_name = file.name();
+  Fl::add_timeout(0.02, save_session::tick, &session);
+  fl_show_Sbigmessages(text, 80);
+  Fl::remove_timeout(save_session::tick, &session);
+  EXPECT_EQ(session.failure, "");
+  EXPECT_EQ(session.step, 3);
+  EXPECT_EQ(read_file(file.name()), text);
 }
 
 }  // namespace
