@@ -10,11 +10,12 @@ function(zel_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  set(props WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(props "")
   if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
+    set(props PROPERTIES LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_MODE PRE_TEST ${props})
 endfunction()
 
 # zel_add_script_test(<name> <script> [args...]): a shell test of the real binary.
