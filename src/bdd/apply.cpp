@@ -12,53 +12,93 @@ namespace zel {
 // node, the disjunction reaches exactly the nodes, in the same order, that
 // its own recursion would reach. The computed table therefore serves both.
 
-bdd_node* bddpp_manager::conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link) {
-  if (A == one_node) {
+namespace {
+
+// The terminal cases: a constant operand, or one node on both sides. True
+// when (link, R) is the result.
+inline bool immediate_conjunction(bdd_node* one, int a, bdd_node* A, int b, bdd_node* B, int& link,
+                                  bdd_node*& R) {
+  if (A == one) {
     if (a == 1) {
       link = b;
-      return B;
+      R = B;
+    } else {
+      link = -1;
+      R = one;
     }
-    link = -1;
-    return one_node;
+    return true;
   }
-  if (B == one_node) {
+  if (B == one) {
     if (b == 1) {
       link = a;
-      return A;
+      R = A;
+    } else {
+      link = -1;
+      R = one;
     }
-    link = -1;
-    return one_node;
+    return true;
   }
   if (A == B) {
     if (a == b) {
       link = a;
-      return A;
+      R = A;
+    } else {
+      link = -1;
+      R = one;
     }
-    link = -1;
-    return one_node;
+    return true;
   }
+  return false;
+}
+
+}  // namespace
+
+bdd_node* bddpp_manager::conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link) {
+  bdd_node* R = nullptr;
+  if (immediate_conjunction(one_node, a, A, b, B, link, R)) return R;
+  return expand_conjunction(a, A, b, B, link);
+}
+
+// Both operands are non-terminal and different.
+bdd_node* bddpp_manager::expand_conjunction(int a, bdd_node* A, int b, bdd_node* B, int& link) {
   bdd_node* R = nullptr;
   if (use_computed_table_ && computed_.lookup(a, A, b, B, link, R)) return R;
 
   long i = index_of(A);
   long j = index_of(B);
-  long top;
+  // Cofactors of the operands on the top variable: an operand whose variable
+  // is below the top one is the same on both sides.
+  int a_then = a, a_else = a, b_then = b, b_else = b;
+  bdd_node *A_then = A, *A_else = A, *B_then = B, *B_else = B;
+  long top = i <= j ? i : j;
+  if (i == top) {
+    A_then = A->then_node;
+    A_else = A->else_node;
+    a_else = a * A->else_link_type;
+  }
+  if (j == top) {
+    B_then = B->then_node;
+    B_else = B->else_node;
+    b_else = b * B->else_link_type;
+  }
   int then_link, else_link;
   bdd_node* then_part;
   bdd_node* else_part;
-  if (i == j) {
-    then_part = conjoin(a, A->then_node, b, B->then_node, then_link);
-    else_part = conjoin(a * A->else_link_type, A->else_node, b * B->else_link_type, B->else_node,
-                        else_link);
-    top = i;
-  } else if (i < j) {
-    then_part = conjoin(a, A->then_node, b, B, then_link);
-    else_part = conjoin(a * A->else_link_type, A->else_node, b, B, else_link);
-    top = i;
+  // The else operands are needed once the then side is done: fetching them
+  // now overlaps their memory latency with that work.
+  __builtin_prefetch(A_else);
+  __builtin_prefetch(B_else);
+  // For j < i the expanded operand, B, is passed first.
+  if (i <= j) {
+    if (!immediate_conjunction(one_node, a_then, A_then, b_then, B_then, then_link, then_part))
+      then_part = expand_conjunction(a_then, A_then, b_then, B_then, then_link);
+    if (!immediate_conjunction(one_node, a_else, A_else, b_else, B_else, else_link, else_part))
+      else_part = expand_conjunction(a_else, A_else, b_else, B_else, else_link);
   } else {
-    then_part = conjoin(b, B->then_node, a, A, then_link);
-    else_part = conjoin(b * B->else_link_type, B->else_node, a, A, else_link);
-    top = j;
+    if (!immediate_conjunction(one_node, b_then, B_then, a_then, A_then, then_link, then_part))
+      then_part = expand_conjunction(b_then, B_then, a_then, A_then, then_link);
+    if (!immediate_conjunction(one_node, b_else, B_else, a_else, A_else, else_link, else_part))
+      else_part = expand_conjunction(b_else, B_else, a_else, A_else, else_link);
   }
 
   int r = 1;

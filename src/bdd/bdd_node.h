@@ -34,17 +34,19 @@ class bdd_node {
   }
   bool operator!=(const bdd_node& other) const { return !(*this == other); }
 
-  bddpp_manager* manager = nullptr;
-  std::int64_t signature = -3;
-  long id = -3;         // variable id; -1 for the terminal
-  support_set support;  // ids the function depends on, ascending
-  int number = 0;       // scratch number of traversals
-  long global_id = 0;   // creation number in the manager, never reused
-  int mark = 0;         // visited flag of traversals
-  int refs = 0;
-  int else_link_type = 1;
+  // The fields the operations read on every step come first, together in
+  // one cache line; the order also leaves no padding (72 bytes).
+  long id = -3;  // variable id; -1 for the terminal
   bdd_node* then_node = nullptr;
   bdd_node* else_node = nullptr;
+  int else_link_type = 1;
+  int refs = 0;
+  bddpp_manager* manager = nullptr;
+  std::int64_t signature = -3;
+  support_set support;  // ids the function depends on, ascending
+  long global_id = 0;   // creation number in the manager, never reused
+  int number = 0;       // scratch number of traversals
+  int mark = 0;         // visited flag of traversals
 };
 
 // The Map key of a node with variable id v, else link type l and children T,

@@ -212,7 +212,8 @@ class bddpp_manager {
 
   void grow_tables_if_full();
   bdd_node* create_variable_node(long id);
-  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
+  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
+                        const bdd_unique_table::probe& where);
   void forget_computed_results();
 
   long index_of(const bdd_node* node) const { return index_of_id[node->id]; }
@@ -223,6 +224,7 @@ class bddpp_manager {
   bdd handle(int link, bdd_node* node) { return bdd(this, link, node); }
 
   bdd_node* conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link);
+  bdd_node* expand_conjunction(int a, bdd_node* A, int b, bdd_node* B, int& link);
   [[noreturn]] void report_apply_inconsistency(int a, bdd_node* A, int b, bdd_node* B, int r,
                                                bdd_node* R);
   void require_node(const bdd& f, const char* operation);

@@ -22,7 +22,7 @@ class bdd_computed_table {
   explicit bdd_computed_table(std::size_t slots = kMinSlots) { resize(slots); }
 
   static constexpr std::size_t kMinSlots = std::size_t{1} << 12;
-  static constexpr std::size_t kMaxSlots = std::size_t{1} << 22;
+  static constexpr std::size_t kMaxSlots = std::size_t{1} << 14;
 
   bool lookup(int a, const bdd_node* A, int b, const bdd_node* B, int& link,
               bdd_node*& result) const {

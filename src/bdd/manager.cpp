@@ -350,12 +350,14 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
     return nullptr;
   }
   long id = id_of_index[i];
-  if (bdd_node* found = Map->find(id, else_link, T, E)) return found;
-  return create_node(id, else_link, T, E);
+  Map->reserve_one();
+  bdd_unique_table::probe where;
+  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
+  return create_node(id, else_link, T, E, where);
 }
 
 bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
-                                     bdd_node* else_node) {
+                                     bdd_node* else_node, const bdd_unique_table::probe& where) {
   bdd_node* node = pool_.allocate();
   node->manager = this;
   node->id = id;
@@ -367,7 +369,7 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
   node->else_node = else_node;
   node->support = supports_.with_union(id, then_node->support, else_node->support);
   supports_.acquire(node->support);
-  Map->insert_new(node);
+  Map->insert_at(where, node);
   ++then_node->refs;
   ++else_node->refs;
 
@@ -406,10 +408,13 @@ void bddpp_manager::Bdd_set_computed_table(bool on) {
 
 // ===================================================================== garbage collection
 
-// Frees, pass after pass, every node of the Map that is neither a variable
-// node nor referenced. Associated functions (which hold no reference) are
-// kept alive for the duration of the collection so that no association is
-// left pointing at freed memory.
+// Frees every node of the Map that is neither a variable node nor
+// referenced, then the nodes that only freed nodes referenced, and so on:
+// the fixpoint of the collection passes. Associated functions (which hold no
+// reference) are kept alive for the duration of the collection so that no
+// association is left pointing at freed memory. The Map is rebuilt once with
+// the survivors: once the fixpoint is reached, the collectable nodes are
+// exactly the freed ones.
 void bddpp_manager::Bdd_gc() {
   if (!Map) return;
   for (long index = 0; index < var_count; ++index)
@@ -420,19 +425,25 @@ void bddpp_manager::Bdd_gc() {
     bool variable_node = node->id >= 0 && node->id < var_count && var_nodes[node->id] == node;
     return !variable_node;
   };
+  std::vector<bdd_node*> in_map;
+  in_map.reserve(Map->size());
+  Map->for_each([&](bdd_node* node) { in_map.push_back(node); });
   std::vector<bdd_node*> unreferenced;
-  Map->for_each([&](bdd_node* node) {
-    if (collectable(node)) unreferenced.push_back(node);
-  });
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < in_map.size(); ++k) {
+    if (k + kAhead < in_map.size()) __builtin_prefetch(&in_map[k + kAhead]->refs);
+    if (collectable(in_map[k])) unreferenced.push_back(in_map[k]);
+  }
+  std::vector<bdd_node*> freed;
   while (!unreferenced.empty()) {
     bdd_node* node = unreferenced.back();
     unreferenced.pop_back();
-    Map->remove_key_of(node);
-    for (bdd_node* child : {node->then_node, node->else_node}) {
-      if (!child) continue;
-      if (--child->refs == 0 && collectable(child) && Map->holds(child))
-        unreferenced.push_back(child);
-    }
+    freed.push_back(node);
+    for (bdd_node* child : {node->then_node, node->else_node})
+      if (child && --child->refs == 0 && collectable(child)) unreferenced.push_back(child);
+  }
+  Map->remove_all(collectable, freed, freed.size());
+  for (bdd_node* node : freed) {
     supports_.release(node->support);
     pool_.recycle(node);
   }
@@ -440,6 +451,7 @@ void bddpp_manager::Bdd_gc() {
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) --assoc_nodes[index]->refs;
   ++gc_count;
+  pool_.sort_free_list();
   computed_.clear();
   supports_.sweep();
 }

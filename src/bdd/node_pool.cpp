@@ -1,5 +1,8 @@
 #include "bdd/node_pool.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace zel {
 
 bdd_node* bdd_node_pool::allocate() {
@@ -31,5 +34,7 @@ void bdd_node_pool::recycle(bdd_node* node) {
   node->else_node = nullptr;
   free_.push_back(node);
 }
+
+void bdd_node_pool::sort_free_list() { std::sort(free_.begin(), free_.end(), std::greater<>()); }
 
 }  // namespace zel

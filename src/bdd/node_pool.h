@@ -22,6 +22,9 @@ class bdd_node_pool {
   bdd_node* allocate();
   // Resets the node to its default state and keeps it for reuse.
   void recycle(bdd_node* node);
+  // Orders the recycled nodes so that the next allocations walk memory
+  // upwards, as fresh ones do.
+  void sort_free_list();
 
   std::size_t live() const { return live_; }
 

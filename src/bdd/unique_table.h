@@ -18,9 +18,25 @@ class bdd_unique_table {
  public:
   bdd_unique_table();
 
-  // The node under the key, or null.
-  bdd_node* find(long id, int else_link_type, const bdd_node* then_node,
-                 const bdd_node* else_node) const;
+  // Where a key was looked for: its hash and the slot that ended the probe.
+  struct probe {
+    std::size_t slot = 0;
+    std::uint64_t hash = 0;
+  };
+
+  // The node under the key, or null; where (if given) receives the empty
+  // slot in which the key would enter.
+  bdd_node* find(long id, int else_link_type, const bdd_node* then_node, const bdd_node* else_node,
+                 probe* where = nullptr) const;
+  // Makes room for one more entry; call before find when insert_at may follow.
+  void reserve_one() {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+  }
+  // Enters a node whose key find() has just reported absent at where.
+  void insert_at(const probe& where, bdd_node* node) {
+    slots_[where.slot] = tagged(node, where.hash);
+    ++count_;
+  }
   // Enters a node whose key is known to be absent.
   void insert_new(bdd_node* node);
   // Enters the node under its key; a node already there is replaced and returned.
@@ -36,21 +52,77 @@ class bdd_unique_table {
   // Visits every node, in no particular order.
   template <class Visit>
   void for_each(Visit&& visit) const {
-    for (bdd_node* node : slots_)
-      if (node) visit(node);
+    for (std::uintptr_t slot : slots_)
+      if (slot) visit(node_of(slot));
   }
+  // Removes every node for which removed(node) holds, about `removing` of
+  // them: one by one when they are few, otherwise in one pass that rebuilds
+  // the table at a size that suits the survivors.
+  template <class Removed>
+  void remove_all(Removed&& removed, const std::vector<bdd_node*>& candidates,
+                  std::size_t removing) {
+    if (removing * 4 < count_) {
+      for (bdd_node* node : candidates)
+        if (removed(node) && holds(node)) remove_key_of(node);
+      return;
+    }
+    std::size_t survivors = count_ > removing ? count_ - removing : 0;
+    std::size_t slots = kInitialSlots;
+    while (slots < 3 * survivors) slots *= 2;
+    spare_.assign(slots, 0);
+    spare_.swap(slots_);
+    mask_ = slots_.size() - 1;
+    count_ = 0;
+    reinsert(spare_, removed);
+    while (count_ * 2 > slots_.size()) grow();
+  }
+
   // Every node, in ascending signature order.
   std::vector<bdd_node*> ordered() const;
 
  private:
-  std::size_t home_of(long id, int else_link_type, const bdd_node* then_node,
-                      const bdd_node* else_node) const;
-  std::size_t home_of(const bdd_node* node) const;
+  // A slot holds a node pointer with a 16-bit fragment of its key's hash in
+  // the upper bits (unused by user-space addresses), so that a probe reads
+  // the node only when the fragments agree. Tag 0 means "compare the node".
+  static constexpr std::size_t kInitialSlots = 1024;
+  static constexpr int kTagShift = 48;
+  static constexpr std::uintptr_t kPointerMask = (std::uintptr_t{1} << kTagShift) - 1;
+  static bdd_node* node_of(std::uintptr_t slot) {
+    return reinterpret_cast<bdd_node*>(slot & kPointerMask);
+  }
+  static std::uintptr_t tagged(bdd_node* node, std::uint64_t hash);
+  static std::uint64_t hash_of(long id, int else_link_type, const bdd_node* then_node,
+                               const bdd_node* else_node);
+  static std::uint64_t hash_of(const bdd_node* node) {
+    return hash_of(node->id, node->else_link_type, node->then_node, node->else_node);
+  }
+  static bool may_hold(std::uintptr_t slot, std::uint64_t hash) {
+    std::uintptr_t tag = slot >> kTagShift;
+    return tag == 0 || tag == tag_of(hash);
+  }
+  static std::uintptr_t tag_of(std::uint64_t hash) { return (hash >> kTagShift) | 1; }
+
   std::size_t slot_of_key(const bdd_node* node) const;  // matching slot or the empty one
   void erase_slot(std::size_t slot);
   void grow();
+  // Enters the nodes of old slots for which skip(node) is false. The nodes
+  // of the slots ahead are fetched early: the loop is bound by memory latency.
+  template <class Skip>
+  void reinsert(const std::vector<std::uintptr_t>& old, Skip&& skip) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < old.size(); ++k) {
+      if (k + kAhead < old.size() && old[k + kAhead]) __builtin_prefetch(node_of(old[k + kAhead]));
+      std::uintptr_t slot = old[k];
+      if (!slot || skip(node_of(slot))) continue;
+      std::size_t i = hash_of(node_of(slot)) & mask_;
+      while (slots_[i]) i = (i + 1) & mask_;
+      slots_[i] = slot;
+      ++count_;
+    }
+  }
 
-  std::vector<bdd_node*> slots_;
+  std::vector<std::uintptr_t> slots_;
+  std::vector<std::uintptr_t> spare_;  // the previous slots, kept to avoid reallocating
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };

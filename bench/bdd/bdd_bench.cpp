@@ -1,0 +1,72 @@
+// Compares this engine with BuDDy on the n-queens problem and on the
+// generator's determinism workload, with and without the computed table.
+// Usage: bdd_bench [repetitions]. Prints a table; asserts nothing.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "workloads.h"
+
+namespace {
+
+// Runs a workload several times and keeps the fastest run.
+workload_result best_of(int repetitions, const std::function<workload_result()>& run) {
+  workload_result best = run();
+  for (int i = 1; i < repetitions; ++i) {
+    workload_result r = run();
+    if (r.seconds < best.seconds) best = r;
+  }
+  return best;
+}
+
+// Without the computed table the cost grows with the number of paths: a run
+// is skipped once the previous size took longer than this.
+constexpr double kUncachedBudgetSeconds = 3.0;
+
+void row(const std::string& name, const workload_result& zel, const workload_result* uncached,
+         const workload_result& buddy) {
+  std::printf("%-16s %10.1f ", name.c_str(), zel.seconds * 1e3);
+  if (uncached)
+    std::printf("%14.1f ", uncached->seconds * 1e3);
+  else
+    std::printf("%14s ", "skipped");
+  std::printf("%10.1f %9.2f ", buddy.seconds * 1e3, zel.seconds / buddy.seconds);
+  if (uncached)
+    std::printf("%12.1f", uncached->seconds / zel.seconds);
+  else
+    std::printf("%12s", "-");
+  bool agree =
+      zel.solutions == buddy.solutions && (!uncached || uncached->solutions == zel.solutions);
+  std::printf("   %.0f%s\n", zel.solutions, agree ? "" : "  MISMATCH");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  std::printf("%-16s %10s %14s %10s %9s %12s   %s\n", "workload", "zel ms", "zel no-table",
+              "BuDDy ms", "zel/BuDDy", "no-table/zel", "result");
+
+  double last_uncached = 0;
+  for (int n = 6; n <= 10; ++n) {
+    workload_result zel = best_of(repetitions, [&] { return zel_queens(n, true); });
+    workload_result buddy = best_of(repetitions, [&] { return buddy_queens(n); });
+    workload_result uncached;
+    bool run_uncached = last_uncached < kUncachedBudgetSeconds;
+    if (run_uncached) {
+      uncached = zel_queens(n, false);
+      last_uncached = uncached.seconds;
+    }
+    row("queens " + std::to_string(n), zel, run_uncached ? &uncached : nullptr, buddy);
+  }
+  for (int s : {100, 400}) {
+    workload_result zel = best_of(repetitions, [&] { return zel_generator(s, true); });
+    workload_result buddy = best_of(repetitions, [&] { return buddy_generator(s); });
+    workload_result uncached = zel_generator(s, false);
+    row("generator " + std::to_string(s), zel, &uncached, buddy);
+  }
+  return 0;
+}

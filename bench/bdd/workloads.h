@@ -1,0 +1,19 @@
+// The two benchmark workloads, written once per engine (this engine and
+// BuDDy) in separate files so that the two libraries' `bdd` types never meet.
+//  - n-queens: one variable per square, the board built square by square.
+//  - generator: over s - 1 variables, the conditions c_i = not x_1 and ... and
+//    not x_(i-1) and x_i (i < s) and c_s = not x_1 and ... and not x_(s-1),
+//    each built left to right as the expression parser does; their
+//    disjunction (a tautology check) and the conjunction of every pair (each
+//    a zero check).
+#pragma once
+
+struct workload_result {
+  double seconds = 0;
+  double solutions = 0;  // queens: satisfying assignments; generator: 1 when both checks hold
+};
+
+workload_result zel_queens(int n, bool computed_table);
+workload_result zel_generator(int s, bool computed_table);
+workload_result buddy_queens(int n);
+workload_result buddy_generator(int s);
