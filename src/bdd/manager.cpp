@@ -259,7 +259,7 @@ String bddpp_manager::Name_var_by_index(long index) {
 
 String bddpp_manager::Name_var_by_bdd(const bdd& f) {
   bdd_node* node = f.node();
-  if (node && node == one_node) return f.link_type() == 1 ? "1" : "0";
+  if (node && node->id == -1) return f.link_type() == 1 ? "1" : "0";
   if (node && node->id >= 0 && node->id < var_count) return names[node->id];
   std::cerr << "error in bddpp_manager::Name_var_by_bdd()" << std::endl;
   std::cerr << "bdd defined by: " << f << ", is not correct ..." << std::endl;

@@ -33,8 +33,15 @@ std::uint64_t bdd_unique_table::hash_of(long id, int else_link_type, const bdd_n
 
 std::uintptr_t bdd_unique_table::tagged(bdd_node* node, std::uint64_t hash) {
   auto address = reinterpret_cast<std::uintptr_t>(node);
-  if (address & ~kPointerMask) return address;  // no room for a tag: always compared
-  return address | (tag_of(hash) << kTagShift);
+  if (tags_ && (address & ~kPointerMask)) drop_tags();
+  return tags_ ? address | (tag_of(hash) << kTagShift) : address;
+}
+
+void bdd_unique_table::drop_tags() {
+  for (std::uintptr_t& slot : slots_) slot &= kPointerMask;
+  for (std::uintptr_t& slot : spare_) slot = 0;
+  tags_ = false;
+  pointer_mask_ = ~std::uintptr_t{0};
 }
 
 bdd_node* bdd_unique_table::find(long id, int else_link_type, const bdd_node* then_node,

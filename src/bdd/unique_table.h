@@ -82,26 +82,28 @@ class bdd_unique_table {
 
  private:
   // A slot holds a node pointer with a 16-bit fragment of its key's hash in
-  // the upper bits (unused by user-space addresses), so that a probe reads
-  // the node only when the fragments agree. Tag 0 means "compare the node".
+  // the upper bits, unused by user-space addresses on the usual platforms,
+  // so that a probe reads the node only when the fragments agree. Should a
+  // node ever come with those bits in use, the table drops the fragments for
+  // good and compares every node it meets.
   static constexpr std::size_t kInitialSlots = 1024;
   static constexpr int kTagShift = 48;
   static constexpr std::uintptr_t kPointerMask = (std::uintptr_t{1} << kTagShift) - 1;
-  static bdd_node* node_of(std::uintptr_t slot) {
-    return reinterpret_cast<bdd_node*>(slot & kPointerMask);
+  bdd_node* node_of(std::uintptr_t slot) const {
+    return reinterpret_cast<bdd_node*>(slot & pointer_mask_);
   }
-  static std::uintptr_t tagged(bdd_node* node, std::uint64_t hash);
+  std::uintptr_t tagged(bdd_node* node, std::uint64_t hash);
+  bool may_hold(std::uintptr_t slot, std::uint64_t hash) const {
+    return !tags_ || (slot >> kTagShift) == tag_of(hash);
+  }
+  static std::uintptr_t tag_of(std::uint64_t hash) { return (hash >> kTagShift) | 1; }
+  void drop_tags();
+
   static std::uint64_t hash_of(long id, int else_link_type, const bdd_node* then_node,
                                const bdd_node* else_node);
   static std::uint64_t hash_of(const bdd_node* node) {
     return hash_of(node->id, node->else_link_type, node->then_node, node->else_node);
   }
-  static bool may_hold(std::uintptr_t slot, std::uint64_t hash) {
-    std::uintptr_t tag = slot >> kTagShift;
-    return tag == 0 || tag == tag_of(hash);
-  }
-  static std::uintptr_t tag_of(std::uint64_t hash) { return (hash >> kTagShift) | 1; }
-
   std::size_t slot_of_key(const bdd_node* node) const;  // matching slot or the empty one
   void erase_slot(std::size_t slot);
   void grow();
@@ -125,6 +127,8 @@ class bdd_unique_table {
   std::vector<std::uintptr_t> spare_;  // the previous slots, kept to avoid reallocating
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
+  bool tags_ = true;
+  std::uintptr_t pointer_mask_ = kPointerMask;
 };
 
 }  // namespace zel

@@ -54,6 +54,17 @@ TEST(manager, default_node_and_handle) {
   EXPECT_EQ(node.refs, 0);
   EXPECT_EQ(node.number, 0);
   EXPECT_EQ(node.mark, 0);
+  // Nodes compare by variable, else link type and children.
+  bdd_node other, child;
+  EXPECT_TRUE(node == other);
+  other.then_node = &child;
+  EXPECT_TRUE(node != other);
+  node.then_node = &child;
+  node.global_id = 9;
+  node.signature = 12;
+  EXPECT_TRUE(node == other);
+  other.else_link_type = -1;
+  EXPECT_FALSE(node == other);
   bdd f;
   EXPECT_EQ(f.manager_ref(), nullptr);
   EXPECT_EQ(f.link_type(), 0);
