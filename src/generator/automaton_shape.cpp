@@ -16,14 +16,10 @@ namespace {
 constexpr double kTableGrowth = 3.0;
 // What the allocator adds to every block on the heap.
 constexpr double kBlockOverhead = 16.0;
-// Strings up to this length live inside the string object.
-constexpr double kInlineText = 15.0;
 // The program itself, its libraries and the writer's buffer.
 constexpr double kBaseline = 32.0 * 1024 * 1024;
 
 double heap_block(double bytes) { return bytes <= 0 ? 0.0 : bytes + kBlockOverhead; }
-
-double text_bytes(double length) { return length <= kInlineText ? 0.0 : heap_block(length + 1); }
 
 int decimal_digits(long long v) {
   int digits = 1;
@@ -72,15 +68,14 @@ double estimated_automaton_bytes(const automaton_shape& shape) {
   const double n = shape.states;
   const double transitions = static_cast<double>(total_transitions(shape));
 
-  // A state, its generated name, its one-state component, the heads of its
-  // pre and post lists, and the target marks of the random transitions.
-  const double state = sizeof(zel_tpen_etat) * kTableGrowth + text_bytes(16) +
-                       sizeof(list_int) * kTableGrowth + heap_block(sizeof(int)) +
-                       2 * kBlockOverhead + 1.0;
-  // A transition, its one or two drawn points, and its identifier in a pre
-  // and a post list that double as they grow.
-  const double transition = sizeof(zel_tpen_transition) * kTableGrowth +
-                            heap_block(4 * sizeof(double)) + 2 * 2 * sizeof(int);
+  // The state and transition tables are reserved at their final size. A
+  // state (its name, pre and post lists inside it), its one-state component,
+  // and the target marks of the random transitions.
+  const double state =
+      sizeof(zel_tpen_etat) + sizeof(list_int) * kTableGrowth + heap_block(sizeof(int)) + 1.0;
+  // A transition (its one or two drawn points inside it), and its identifier
+  // in a pre and a post list that double as they grow.
+  const double transition = sizeof(zel_tpen_transition) + 2 * 2 * sizeof(int);
   bytes += n * state + transitions * transition;
   if (shape.graph_only) return bytes;
 
@@ -92,8 +87,11 @@ double estimated_automaton_bytes(const automaton_shape& shape) {
 
   // Without "-a" a transition draws between 0 and O actions, O / 2 on average.
   const double outputs = std::max(0, shape.outputs);
+  // A transition keeps a few of them inside it.
   const double actions = shape.alone ? 0.5 : outputs / 2.0;
-  bytes += (transitions - 1) * heap_block(actions * sizeof(int)) + outputs;
+  const double action_heap =
+      actions > transition_actions::kInlineCapacity ? heap_block(2 * actions * sizeof(int)) : 0.0;
+  bytes += (transitions - 1) * action_heap + outputs;
   return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "generator/independent_cases.h"
@@ -139,12 +140,38 @@ void add_chain(zel_tpen_fichier& automaton, int n) {
   initial.modif_receptivite("1");
 }
 
-void write_state_line(std::ostream& err, int k) {
-  char line[24] = "etat ";
-  char* end = std::to_chars(line + 5, line + sizeof line - 1, k).ptr;
-  *end++ = '\n';
-  err.write(line, end - line);
-}
+// The "etat k" lines, handed to the error stream in batches rather than one
+// write each: they stay in order and are all out before the construction
+// returns, and a batch never waits for more than a few thousand transitions.
+class progress_lines {
+ public:
+  explicit progress_lines(std::ostream& err) : err_(err) {}
+  ~progress_lines() { flush(); }
+
+  void state(int k, long long transitions_to_come) {
+    char line[24] = "etat ";
+    char* end = std::to_chars(line + 5, line + sizeof line - 1, k).ptr;
+    *end++ = '\n';
+    pending_.append(line, end);
+    work_ += transitions_to_come + 1;
+    if (pending_.size() >= kMaxPendingBytes || work_ >= kMaxPendingWork) flush();
+  }
+
+  void flush() {
+    if (!pending_.empty())
+      err_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    work_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMaxPendingBytes = 4096;
+  static constexpr long long kMaxPendingWork = 1 << 16;
+
+  std::ostream& err_;
+  String pending_;
+  long long work_ = 0;
+};
 
 // extra transitions from each state to distinct targets, never to the state
 // that follows it; a self-loop gets two points above the state.
@@ -152,8 +179,9 @@ void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
                             std::ostream& err) {
   const zel_tpen_etat* states = automaton.ma_table_etats();
   reset_marks targets(n);
+  progress_lines progress(err);
   for (int k = 0; k < n; ++k) {
-    write_state_line(err, k);
+    progress.state(k, extra);
     targets.clear();
     targets.mark((k + 1) % n);
     for (long long j = 0; j < extra; ++j) {
@@ -184,11 +212,11 @@ void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
   const zel_tpen_etat* states = automaton.ma_table_etats();
   zel_tpen_transition* transitions = automaton.ma_table_transitions();
   for (int k = 0; k < n; ++k) {
-    const list_int& post = states[k].transitions_post();
+    const auto& post = states[k].transitions_post();
     const int s = static_cast<int>(post.size());
     if (s >= 2) {
       const std::unique_ptr<String[]> conditions = build_independant_case(s, inputs, input_table);
-      for (int i = 0; i < s; ++i) transitions[post[i]].modif_receptivite(conditions[i]);
+      for (int i = 0; i < s; ++i) transitions[post[i]].modif_receptivite(std::move(conditions[i]));
     } else if (s == 1) {
       transitions[post[0]].modif_receptivite("1");
     }
@@ -244,6 +272,9 @@ construction_status construct_random_automaton(zel_tpen_fichier& automaton,
   if (refused != construction_status::built) return refused;
 
   const int n = shape.states;
+  // The sizes are known: the tables are filled without ever being moved.
+  automaton.reserve_etats(n);
+  automaton.reserve_transitions(static_cast<int>(total_transitions(shape)));
   place_states(automaton, n);
   add_chain(automaton, n);
   // The state constructors above draw their generated names from the source

@@ -72,10 +72,7 @@ adjacency build_adjacency(const list_transitions& transitions, int nbr_etats, Ke
 
 // ---------------------------------------------------------------- construction
 
-zel_tpen_fichier::zel_tpen_fichier() {
-  transitions_.reserve(kInitialTransitionCapacity);
-  change_modif_signature();
-}
+zel_tpen_fichier::zel_tpen_fichier() { change_modif_signature(); }
 
 zel_tpen_fichier::zel_tpen_fichier(
     const String& nom_module, int modele, const list_String& types,
@@ -97,7 +94,6 @@ zel_tpen_fichier::zel_tpen_fichier(
       actions_(actions),
       nom_module_(nom_module),
       modele_(modele) {
-  transitions_.reserve(kInitialTransitionCapacity);
   change_modif_signature();
 }
 
@@ -183,9 +179,18 @@ void zel_tpen_fichier::add_fin_etat(zel_tpen_etat&& etat) {
 }
 
 void zel_tpen_fichier::append_transition_slot() {
+  // The slot count is kept for what it shows (capacite_transitions()); the
+  // storage itself grows on its own, or was reserved by reserve_transitions.
   if (nbr_transitions() < capacite_transitions_) return;
   capacite_transitions_ = std::max(1, capacite_transitions_ * 2);
-  transitions_.reserve(static_cast<std::size_t>(capacite_transitions_));
+}
+
+void zel_tpen_fichier::reserve_etats(int n) {
+  if (n > 0) etats_.reserve(static_cast<std::size_t>(n));
+}
+
+void zel_tpen_fichier::reserve_transitions(int n) {
+  if (n > 0) transitions_.reserve(static_cast<std::size_t>(n));
 }
 
 void zel_tpen_fichier::register_new_transition() {
@@ -309,7 +314,8 @@ void zel_tpen_fichier::sup_etat(int i) {
   }
   // The state's own lists say which transitions go with it.
   std::vector<char> doomed(transitions_.size(), 0);
-  for (const list_int* ids : {&etats_[i].transitions_post(), &etats_[i].transitions_pre()}) {
+  for (const state_transitions* ids :
+       {&etats_[i].transitions_post(), &etats_[i].transitions_pre()}) {
     for (int id : *ids) {
       if (transition_existe(id)) doomed[static_cast<std::size_t>(id)] = 1;
     }
@@ -384,7 +390,7 @@ void zel_tpen_fichier::internal_raj_actions() {
   if (actions_.empty()) return;
   const int count = nbr_actions();
   std::vector<char> used(static_cast<std::size_t>(count), 0);
-  auto mark = [&](const list_int& ids) {
+  auto mark = [&](const auto& ids) {
     for (int id : ids) {
       if (id >= 0 && id < count) used[static_cast<std::size_t>(id)] = 1;
     }
@@ -463,7 +469,6 @@ void zel_tpen_fichier::parse_transitions(const list_transitions& transitions) {
   // A list that fits keeps the slots; a longer one sets the capacity to its length.
   if (n >= capacite_transitions_) capacite_transitions_ = n;
   transitions_ = transitions;
-  transitions_.reserve(static_cast<std::size_t>(capacite_transitions_));
 }
 
 void zel_tpen_fichier::normalise_diametre_etats() {

@@ -6,8 +6,9 @@
 // tables, and writes the automaton file (put_zel).
 //
 // Tables are vectors, so adding n elements costs O(n) overall; the transition
-// table also keeps its slot capacity (8, doubled when full) visible through
-// capacite_transitions() and parse_transitions().
+// table also keeps a slot count (8, doubled when full) visible through
+// capacite_transitions() and parse_transitions(), apart from the storage
+// actually reserved.
 #pragma once
 
 #include <set>
@@ -53,6 +54,13 @@ class zel_tpen_fichier {
   void clear();
 
   // ------------------------------------------------------------ adding
+  // Room for n states, or n transitions, in all: a caller that knows the
+  // final size (the generator does) then fills the table without it ever
+  // being moved or over-allocated. Like an addition, this may move the table;
+  // it changes no element, no count, not the stamp, and not the slot count
+  // that capacite_transitions() reports.
+  void reserve_etats(int n);
+  void reserve_transitions(int n);
   void add_fin_etat(const zel_tpen_etat& etat);
   void add_fin_etat(zel_tpen_etat&& etat);
   void add_fin_transition(const zel_tpen_transition& transition);

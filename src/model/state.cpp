@@ -10,8 +10,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kGeneratedNameLength = 16;
-
 // Letters, digits, the underscore and the accented letters of the Windows
 // single-byte code page the automata were written in.
 bool is_word_byte(unsigned char c) {
@@ -43,9 +41,14 @@ String padded_words(const String& text) {
   return padded;
 }
 
-void remove_all(list_int& list, int id) {
-  list.erase(std::remove(list.begin(), list.end(), id), list.end());
+char generated_letter() {
+  const int draw = rand15();
+  return static_cast<char>('A' + static_cast<int>(static_cast<double>(draw) * 26.0 / 32768.0));
 }
+
+// Characters of fixed text in a state line: ": \"", "\" ", the blanks, the
+// two " : " and the quotes around a renaming.
+constexpr std::size_t kFixedLineChars = 24;
 
 // Renumbering rebuilds the list from its back, so the list comes out reversed.
 template <typename Map>
@@ -57,12 +60,8 @@ void rebuild_reversed(list_int& list, Map map) {
 }  // namespace
 
 String zel_norm_genere_nom() {
-  String name;
-  name.reserve(kGeneratedNameLength);
-  for (int i = 0; i < kGeneratedNameLength; ++i) {
-    const int draw = rand15();
-    name += static_cast<char>('A' + static_cast<int>(static_cast<double>(draw) * 26.0 / 32768.0));
-  }
+  String name(kGeneratedNameLength, ' ');
+  for (char& letter : name) letter = generated_letter();
   return name;
 }
 
@@ -84,17 +83,18 @@ String zel_run_instance::renaming_signal(const String& signal) const {
 
 // ---------------------------------------------------------------- state
 
-zel_tpen_etat::zel_tpen_etat() : nom_genere_(zel_norm_genere_nom()) {}
+// The same draws, in the same order, as zel_norm_genere_nom.
+void zel_tpen_etat::draw_generated_name() {
+  for (char& letter : nom_genere_) letter = generated_letter();
+}
+
+zel_tpen_etat::zel_tpen_etat() { draw_generated_name(); }
 
 zel_tpen_etat::zel_tpen_etat(int type, const String& nom, double x, double y,
                              const zel_run_instance& run, const list_int& actions)
-    : type_(type),
-      posx_(x),
-      posy_(y),
-      nom_(nom),
-      nom_genere_(zel_norm_genere_nom()),
-      run_(run),
-      actions_(actions) {}
+    : type_(type), posx_(x), posy_(y), nom_(nom), run_(run), actions_(actions) {
+  draw_generated_name();
+}
 
 zel_tpen_etat::zel_tpen_etat(int type, const String& nom, const double* x, const double* y,
                              const zel_run_instance* run, const list_int& actions)
@@ -102,9 +102,10 @@ zel_tpen_etat::zel_tpen_etat(int type, const String& nom, const double* x, const
       posx_(x != nullptr ? *x : 0.0),
       posy_(y != nullptr ? *y : 0.0),
       nom_(nom),
-      nom_genere_(zel_norm_genere_nom()),
       run_(run != nullptr ? *run : zel_run_instance()),
-      actions_(actions) {}
+      actions_(actions) {
+  draw_generated_name();
+}
 
 String zel_tpen_etat::convert_type() const {
   if (type_ == kNormal) return "NS";
@@ -144,9 +145,9 @@ String zel_tpen_etat::renaming_signal_run_instance(const String& signal) const {
   return run_.renaming_signal(signal);
 }
 
-void zel_tpen_etat::sup_post_transition(int id) { remove_all(transitions_post_, id); }
+void zel_tpen_etat::sup_post_transition(int id) { transitions_post_.erase_value(id); }
 
-void zel_tpen_etat::sup_pre_transition(int id) { remove_all(transitions_pre_, id); }
+void zel_tpen_etat::sup_pre_transition(int id) { transitions_pre_.erase_value(id); }
 
 void zel_tpen_etat::clear_pre_post_transitions() {
   transitions_post_.clear();
@@ -158,27 +159,43 @@ bool zel_tpen_etat::operator!=(const zel_tpen_etat& other) const {
            nom_ == other.nom_ && run_ == other.run_ && actions_ == other.actions_);
 }
 
-void zel_tpen_etat::append_zel(String& out) const {
-  out += convert_type();
-  out += ": \"";
-  out += nom_;
-  out += "\" ";
-  append_double(out, posx_);
-  out += ' ';
-  append_double(out, posy_);
-  out += " : ";
-  append_int(out, run_.ident());
-  if (run_.ident() != -1 && !run_.renaming_text().empty()) {
-    out += " \"";
-    out += run_.renaming_text();
-    out += '"';
+std::size_t zel_tpen_etat::zel_length_bound() const {
+  return kFixedLineChars + nom_.size() + 2 * kMaxDoubleChars + kMaxIntChars +
+         run_.renaming_text().size() + actions_.size() * (kMaxIntChars + 1);
+}
+
+char* zel_tpen_etat::write_zel(char* out) const {
+  // Only the two types have a text; any other writes nothing before ": ".
+  if (type_ == kNormal) out = put_literal(out, "NS");
+  if (type_ == kFinal) out = put_literal(out, "FS");
+  out = put_literal(out, ": \"");
+  out = put_text(out, nom_.data(), nom_.size());
+  out = put_literal(out, "\" ");
+  out = write_double(out, posx_);
+  *out++ = ' ';
+  out = write_double(out, posy_);
+  out = put_literal(out, " : ");
+  out = write_int(out, run_.ident());
+  const String& renaming = run_.renaming_text();
+  if (run_.ident() != -1 && !renaming.empty()) {
+    out = put_literal(out, " \"");
+    out = put_text(out, renaming.data(), renaming.size());
+    *out++ = '"';
   }
-  out += " : ";
+  out = put_literal(out, " : ");
   for (int id : actions_) {
-    append_int(out, id);
-    out += ' ';
+    out = write_int(out, id);
+    *out++ = ' ';
   }
-  out += ' ';
+  *out++ = ' ';
+  return out;
+}
+
+void zel_tpen_etat::append_zel(String& out) const {
+  const std::size_t start = out.size();
+  out.resize(start + zel_length_bound());
+  char* end = write_zel(&out[start]);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void zel_tpen_etat::put_zel(std::ostream& os, const zel_tpen_fichier* /*container*/) const {

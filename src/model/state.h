@@ -4,17 +4,25 @@
 // in step with its transition table and refers to them by table position.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 
+#include "model/compact_list.h"
 #include "util/lists.h"
 
 namespace zel {
 
 class zel_tpen_fichier;
 
+constexpr std::size_t kGeneratedNameLength = 16;
+
 // 16 capital letters, each 'A' + trunc(d * 26 / 32768) for one draw d of the
 // process-wide random source.
 String zel_norm_genere_nom();
+
+// Most states have a few entering and leaving transitions; their lists keep
+// two inside the state before they need a heap block.
+using state_transitions = compact_list<int, 2>;
 
 // The external program a state starts: its identifier in the container's
 // program table (-1 for none) and a renaming of signal names, made of entries
@@ -65,20 +73,21 @@ class zel_tpen_etat {
   int mon_type() const { return type_; }
   String mon_nom() const { return nom_; }
   // The name, or the generated name when the name is empty.
-  String un_nom() const { return nom_.empty() ? nom_genere_ : nom_; }
-  String mon_nom_genere() const { return nom_genere_; }
+  String un_nom() const { return nom_.empty() ? mon_nom_genere() : nom_; }
+  String mon_nom_genere() const { return String(nom_genere_, kGeneratedNameLength); }
   // "NS" normal, "FS" final, empty for any other type.
   String convert_type() const;
   list_int mes_actions() const { return actions_; }
-  list_int mes_transitions_pre() const { return transitions_pre_; }
-  list_int mes_transitions_post() const { return transitions_post_; }
+  list_int mes_transitions_pre() const { return transitions_pre_.to_vector(); }
+  list_int mes_transitions_post() const { return transitions_post_.to_vector(); }
   int mon_ident_run() const { return run_.ident(); }
   String mes_renomages_param_run() const { return run_.renaming(); }
 
-  // Read-only views for code that walks many states (writer, components).
+  // Read-only views for code that walks many states (writer, components); the
+  // transition lists iterate like vectors and convert to list_int.
   const list_int& actions() const { return actions_; }
-  const list_int& transitions_pre() const { return transitions_pre_; }
-  const list_int& transitions_post() const { return transitions_post_; }
+  const state_transitions& transitions_pre() const { return transitions_pre_; }
+  const state_transitions& transitions_post() const { return transitions_post_; }
   const zel_run_instance& run() const { return run_; }
 
   void change_ma_posx(double x) { posx_ = x; }
@@ -115,16 +124,23 @@ class zel_tpen_etat {
   // container is not used.
   void put_zel(std::ostream& os, const zel_tpen_fichier* container = nullptr) const;
   void append_zel(String& out) const;
+  // The writer's form: zel_length_bound bytes are enough for write_zel, which
+  // writes the line at out and returns its end.
+  std::size_t zel_length_bound() const;
+  char* write_zel(char* out) const;
 
  private:
+  void draw_generated_name();
+
   int type_ = kNormal;
   double posx_ = 0.0;
   double posy_ = 0.0;
   double diametre_ = 1.0;
   String nom_;
-  String nom_genere_;
-  list_int transitions_post_;
-  list_int transitions_pre_;
+  // Always 16 letters: kept inline rather than in a heap-backed text.
+  char nom_genere_[kGeneratedNameLength];
+  state_transitions transitions_post_;
+  state_transitions transitions_pre_;
   zel_run_instance run_;
   list_int actions_;
 };

@@ -21,12 +21,16 @@ constexpr double kMinStart = 1e12;
 constexpr double kLabelShift = 0.2;
 
 template <typename Map>
-void rebuild_reversed(list_int& list, Map map) {
-  std::reverse(list.begin(), list.end());
+void rebuild_reversed(transition_actions& list, Map map) {
+  list.reverse();
   for (int& id : list) id = map(id);
 }
 
-bool names_text(const list_int& ids, const String* table, int count, const String& text) {
+// Characters of fixed text in a transition line: "From: ", " To: ",
+// " Type: ", " By:", " : ", the blanks, the quotes and " / ".
+constexpr std::size_t kFixedLineChars = 40;
+
+bool names_text(const transition_actions& ids, const String* table, int count, const String& text) {
   if (table == nullptr) return false;
   for (int id : ids) {
     if (id >= 0 && id < count && table[id] == text) return true;
@@ -43,10 +47,10 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, double x_recep, do
 
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
                                          const list_double& points, double x_recep, double y_recep)
-    : type_trans_(type_trans),
-      posx_recep_(x_recep),
+    : posx_recep_(x_recep),
       posy_recep_(y_recep),
       points_(points),
+      type_trans_(type_trans),
       amont_(amont),
       aval_(aval) {}
 
@@ -54,30 +58,31 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
                                          const list_double* points, const double* x_recep,
                                          const double* y_recep, int priorite,
                                          const String& receptivite, const list_int& actions)
-    : type_trans_(type_trans),
-      priorite_(priorite),
-      receptivite_(receptivite),
+    : receptivite_(receptivite),
       posx_recep_(x_recep != nullptr ? *x_recep : 0.0),
       posy_recep_(y_recep != nullptr ? *y_recep : 0.0),
-      points_(points != nullptr ? *points : list_double()),
       actions_(actions),
+      type_trans_(type_trans),
+      priorite_(priorite),
       amont_(amont),
-      aval_(aval) {}
+      aval_(aval) {
+  if (points != nullptr) points_ = *points;
+}
 
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans, double x_recep,
                                          double y_recep, int priorite, const String& receptivite,
                                          const list_int& actions)
-    : type_trans_(type_trans),
-      priorite_(priorite),
-      receptivite_(receptivite),
+    : receptivite_(receptivite),
       posx_recep_(x_recep),
       posy_recep_(y_recep),
       actions_(actions),
+      type_trans_(type_trans),
+      priorite_(priorite),
       amont_(amont),
       aval_(aval) {}
 
 void zel_tpen_transition::add_actions(const list_int& actions) {
-  actions_.insert(actions_.end(), actions.begin(), actions.end());
+  actions_.append(actions.data(), actions.size());
 }
 
 void zel_tpen_transition::translate_ident_etats(int n) {
@@ -194,36 +199,51 @@ double zel_tpen_transition::posymin() const {
   return std::min(result, posy_recep_);
 }
 
-void zel_tpen_transition::append_zel(String& out, int modele) const {
-  out += "From: ";
-  append_int(out, amont_);
-  out += " To: ";
-  append_int(out, aval_);
+std::size_t zel_tpen_transition::zel_length_bound() const {
+  return kFixedLineChars + 4 * kMaxIntChars + receptivite_.size() +
+         (points_.size() + 2) * (kMaxDoubleChars + 1) + actions_.size() * (kMaxIntChars + 1);
+}
+
+char* zel_tpen_transition::write_zel(char* out, int modele) const {
+  out = put_literal(out, "From: ");
+  out = write_int(out, amont_);
+  out = put_literal(out, " To: ");
+  out = write_int(out, aval_);
   if (modele == 2 || modele == 3) {
-    out += " Type: ";
-    append_int(out, type_trans_);
+    out = put_literal(out, " Type: ");
+    out = write_int(out, type_trans_);
   }
-  out += " By:";
+  out = put_literal(out, " By:");
   // A dangling x at the end of an odd list is not a point and is not written.
+  const double* points = points_.data();
   for (int i = 0; i < point_count(); ++i) {
-    out += ' ';
-    append_double(out, points_[2 * i]);
-    out += ',';
-    append_double(out, points_[2 * i + 1]);
+    *out++ = ' ';
+    out = write_double(out, points[2 * i]);
+    *out++ = ',';
+    out = write_double(out, points[2 * i + 1]);
   }
-  out += " : ";
-  append_double(out, posx_recep_);
-  out += ' ';
-  append_double(out, posy_recep_);
-  out += ' ';
-  append_int(out, priorite_);
-  out += " \"";
-  out += receptivite_;
-  out += "\" / ";
+  out = put_literal(out, " : ");
+  out = write_double(out, posx_recep_);
+  *out++ = ' ';
+  out = write_double(out, posy_recep_);
+  *out++ = ' ';
+  out = write_int(out, priorite_);
+  out = put_literal(out, " \"");
+  out = put_text(out, receptivite_.data(), receptivite_.size());
+  out = put_literal(out, "\" / ");
+  const int* actions = actions_.data();
   for (std::size_t i = 0; i < actions_.size(); ++i) {
-    if (i > 0) out += ' ';
-    append_int(out, actions_[i]);
+    if (i > 0) *out++ = ' ';
+    out = write_int(out, actions[i]);
   }
+  return out;
+}
+
+void zel_tpen_transition::append_zel(String& out, int modele) const {
+  const std::size_t start = out.size();
+  out.resize(start + zel_length_bound());
+  char* end = write_zel(&out[start], modele);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void zel_tpen_transition::put_zel(std::ostream& os, int modele) const {

@@ -5,9 +5,12 @@
 // never reads its receptivity beyond a bracket count.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <utility>
 #include <vector>
 
+#include "model/compact_list.h"
 #include "util/lists.h"
 
 namespace zel {
@@ -15,6 +18,11 @@ namespace zel {
 class zel_tpen_etat;
 
 using list_double = std::vector<double>;
+// Most transitions have at most two points and a handful of actions: both
+// lists keep that many inside the transition, so building millions of
+// transitions costs no heap block per list.
+using transition_points = compact_list<double, 4>;
+using transition_actions = compact_list<int, 5>;
 
 class zel_tpen_transition {
  public:
@@ -42,20 +50,22 @@ class zel_tpen_transition {
   String ma_receptivite() const { return receptivite_; }
   double posx_receptivite() const { return posx_recep_; }
   double posy_receptivite() const { return posy_recep_; }
-  list_double liste_positions() const { return points_; }
-  list_int mes_actions() const { return actions_; }
+  list_double liste_positions() const { return points_.to_vector(); }
+  list_int mes_actions() const { return actions_.to_vector(); }
   int mon_ident_etat_amont() const { return amont_; }
   int mon_ident_etat_aval() const { return aval_; }
   bool est_initiale() const { return amont_ == -1; }
 
-  // Read-only views for code that walks many transitions.
+  // Read-only views for code that walks many transitions; both lists iterate
+  // like the vectors above and convert to them.
   const String& receptivite() const { return receptivite_; }
-  const list_double& points() const { return points_; }
-  const list_int& actions() const { return actions_; }
+  const transition_points& points() const { return points_; }
+  const transition_actions& actions() const { return actions_; }
 
   void modif_type_trans(int k) { type_trans_ = k; }
   void modif_priorite(int p) { priorite_ = p; }
   void modif_receptivite(const String& text) { receptivite_ = text; }
+  void modif_receptivite(String&& text) { receptivite_ = std::move(text); }
   void modif_actions(const list_int& actions) { actions_ = actions; }
   void add_actions(const list_int& actions);
   // The container's pre and post lists are not updated by these.
@@ -103,17 +113,21 @@ class zel_tpen_transition {
   // the kind is written under models 2 and 3 only.
   void put_zel(std::ostream& os, int modele) const;
   void append_zel(String& out, int modele) const;
+  // The writer's form: zel_length_bound bytes are enough for write_zel, which
+  // writes the line at out and returns its end.
+  std::size_t zel_length_bound() const;
+  char* write_zel(char* out, int modele) const;
 
  private:
   int point_count() const { return static_cast<int>(points_.size() / 2); }
 
-  int type_trans_ = kStrong;
-  int priorite_ = 0;
   String receptivite_;
   double posx_recep_ = 0.0;
   double posy_recep_ = 0.0;
-  list_double points_;  // x1, y1, x2, y2, ...
-  list_int actions_;
+  transition_points points_;  // x1, y1, x2, y2, ...
+  transition_actions actions_;
+  int type_trans_ = kStrong;
+  int priorite_ = 0;
   int amont_ = -1;
   int aval_ = -1;
 };

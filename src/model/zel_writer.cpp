@@ -1,10 +1,11 @@
 // The automaton file writer: zel_tpen_fichier::put_zel. Every entry is
-// formatted into one text buffer, handed to the file in large blocks, so that
-// writing hundreds of megabytes costs no per-line flush and no copy of the
-// container's lists.
+// formatted into one block of memory, handed to the file whenever it fills, so
+// that writing hundreds of megabytes costs no per-line flush, no copy of the
+// container's lists, and no intermediate text per state or transition.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "model/container.h"
 #include "model/number_format.h"
@@ -13,30 +14,52 @@ namespace zel {
 
 namespace {
 
-// Buffered text is handed to the file once it passes this size.
-constexpr std::size_t kFlushThreshold = std::size_t{1} << 18;
+// Buffered text is handed to the file in blocks of this size.
+constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 
 const char* const kModelKeywords[] = {
     "basic_model:", "par_automata_model:", "light_esterel_model:", "synccharts_model:"};
 constexpr int kModelCount = 4;
 
-// A file written through one growing text buffer; remembers the first error.
+// A file written through one block of memory that entries are formatted into
+// directly; remembers the first error. An entry longer than the block gets a
+// block of its own size.
 class buffered_file {
  public:
-  explicit buffered_file(std::FILE* file) : file_(file) { text_.reserve(kFlushThreshold * 2); }
+  explicit buffered_file(std::FILE* file)
+      : file_(file), block_(new char[kBlockSize]), capacity_(kBlockSize) {
+    // The blocks are large already: the stream's own buffer would only copy them.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
 
-  String& text() { return text_; }
+  // Room for n more bytes at the returned position; commit says how many of
+  // them were written.
+  char* room(std::size_t n) {
+    if (capacity_ - used_ < n) {
+      flush();
+      if (capacity_ < n) {
+        block_.reset(new char[n]);
+        capacity_ = n;
+      }
+    }
+    return block_.get() + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
 
-  void flush_if_full() {
-    if (text_.size() >= kFlushThreshold) flush();
+  void append(const char* text, std::size_t length) {
+    commit(put_text(room(length), text, length));
+  }
+  void append(const String& text) { append(text.data(), text.size()); }
+  template <std::size_t Length>
+  void append(const char (&text)[Length]) {
+    append(text, Length - 1);
   }
 
   void flush() {
-    if (error_ == 0 && !text_.empty() &&
-        std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size()) {
+    if (error_ == 0 && used_ != 0 && std::fwrite(block_.get(), 1, used_, file_) != used_) {
       error_ = errno != 0 ? errno : EIO;
     }
-    text_.clear();
+    used_ = 0;
   }
 
   // Flushes and closes; returns 0 or the first error number.
@@ -48,7 +71,9 @@ class buffered_file {
 
  private:
   std::FILE* file_;
-  String text_;
+  std::unique_ptr<char[]> block_;
+  std::size_t capacity_;
+  std::size_t used_ = 0;
   int error_ = 0;
 };
 
@@ -62,21 +87,37 @@ void append_model(String& out, int modele) {
   }
 }
 
-// Entries of a one-line-per-entry section: "e1,\ne2,\ne3\n".
+// Entries of a one-line-per-entry section: "e1,\ne2,\ne3\n". Entries given
+// as text.
 template <typename Table, typename Append>
 void write_entries(buffered_file& file, const Table& table, Append append_entry) {
   const std::size_t n = table.size();
+  String entry;
   for (std::size_t i = 0; i < n; ++i) {
-    append_entry(file.text(), table[i]);
-    file.text() += i + 1 < n ? ",\n" : "\n";
-    file.flush_if_full();
+    entry.clear();
+    append_entry(entry, table[i]);
+    entry += i + 1 < n ? ",\n" : "\n";
+    file.append(entry);
+  }
+}
+
+// The same for states and transitions, formatted straight into the block.
+template <typename Table, typename Write>
+void write_lines(buffered_file& file, const Table& table, Write write_entry) {
+  const std::size_t n = table.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char* out = file.room(table[i].zel_length_bound() + 2);
+    out = write_entry(out, table[i]);
+    if (i + 1 < n) *out++ = ',';
+    *out++ = '\n';
+    file.commit(out);
   }
 }
 
 void start_section(buffered_file& file, const char* keyword, bool first) {
-  if (!first) file.text() += ";\n\n";
-  file.text() += keyword;
-  file.text() += '\n';
+  if (!first) file.append(";\n\n");
+  file.append(keyword, std::strlen(keyword));
+  file.append("\n");
 }
 
 void set_reason(String* raison, int error) {
@@ -96,13 +137,13 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
     return false;
   }
   buffered_file file(handle);
-  String& out = file.text();
 
-  out += "Name: ";
-  out += nom_automate;
-  out += " : ";
-  append_model(out, modele_);
-  out += ";\n\n";
+  String header = "Name: ";
+  header += nom_automate;
+  header += " : ";
+  append_model(header, modele_);
+  header += ";\n\n";
+  file.append(header);
 
   auto variable = [](String& o, const zel_declaration_variables& v) { v.append_zel(o); };
 
@@ -122,10 +163,12 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
   // Program blocks end with their own newline; a "," line separates them and
   // an empty line follows the last one.
   start_section(file, "Run:", false);
+  String block;
   for (std::size_t i = 0; i < progs_.size(); ++i) {
-    progs_[i].append_zel(out);
-    out += i + 1 < progs_.size() ? ",\n" : "\n";
-    file.flush_if_full();
+    block.clear();
+    progs_[i].append_zel(block);
+    block += i + 1 < progs_.size() ? ",\n" : "\n";
+    file.append(block);
   }
 
   start_section(file, "Function:", false);
@@ -143,12 +186,13 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
     o += '"';
   });
   start_section(file, "Star:", false);
-  write_entries(file, etats_, [](String& o, const zel_tpen_etat& e) { e.append_zel(o); });
+  write_lines(file, etats_, [](char* out, const zel_tpen_etat& e) { return e.write_zel(out); });
   start_section(file, "Transition:", false);
   const int modele = modele_;
-  write_entries(file, transitions_,
-                [modele](String& o, const zel_tpen_transition& t) { t.append_zel(o, modele); });
-  out += ";\n";
+  write_lines(file, transitions_, [modele](char* out, const zel_tpen_transition& t) {
+    return t.write_zel(out, modele);
+  });
+  file.append(";\n");
 
   const int error = file.close();
   if (error != 0) {

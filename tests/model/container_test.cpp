@@ -173,6 +173,35 @@ TEST(container, transition_capacity_doubles_from_8) {
   EXPECT_EQ(a.ma_table_etats()[0].mes_transitions_post().size(), 33u);
 }
 
+// Reserving is for speed only: the tables are filled in place, while the
+// slot count shown still doubles from 8.
+TEST(container, reserved_tables_fill_in_place_with_the_same_capacity_rule) {
+  zel_tpen_fichier a;
+  a.def_modele(0);
+  a.reserve_etats(40);
+  a.reserve_transitions(100);
+  EXPECT_EQ(a.nbr_etats(), 0);
+  EXPECT_EQ(a.nbr_transitions(), 0);
+  EXPECT_EQ(a.capacite_transitions(), 8);
+  a.add_fin_etat(zel_tpen_etat());
+  a.add_fin_transition(zel_tpen_transition(-1, 0, 0, 0));
+  const zel_tpen_etat* states = a.ma_table_etats();
+  const zel_tpen_transition* transitions = a.ma_table_transitions();
+  for (int k = 1; k < 40; ++k) a.add_fin_etat(zel_tpen_etat());
+  for (int k = 1; k < 100; ++k) a.add_fin_transition(zel_tpen_transition(k % 40, 0, 0, 0));
+  EXPECT_EQ(a.ma_table_etats(), states);
+  EXPECT_EQ(a.ma_table_transitions(), transitions);
+  EXPECT_EQ(a.capacite_transitions(), 128);
+  EXPECT_EQ(a.ma_table_etats()[0].mes_transitions_pre().size(), 100u);
+  EXPECT_EQ(a.ma_table_etats()[1].mes_transitions_post(), (list_int{1, 41, 81}));
+  // Past the reservation the tables keep growing as usual.
+  a.add_fin_transition(zel_tpen_transition(0, 1, 0, 0));
+  EXPECT_EQ(a.nbr_transitions(), 101);
+  a.reserve_transitions(-1);
+  a.reserve_etats(0);
+  EXPECT_EQ(a.nbr_etats(), 40);
+}
+
 TEST(container, parse_transitions_keeps_or_adapts_capacity) {
   zel_tpen_fichier a;
   a.parse_transitions(list_transitions(5, zel_tpen_transition()));
@@ -670,6 +699,12 @@ TEST(container, stamp_changes_only_with_modifications) {
       {"replace_transition out of range",
        [](zel_tpen_fichier& a) { a.replace_transition(9, zel_tpen_transition()); }, false},
       {"set_encapsulation", [](zel_tpen_fichier& a) { a.set_encapsulation(); }, false},
+      {"reserve_etats and reserve_transitions",
+       [](zel_tpen_fichier& a) {
+         a.reserve_etats(1000);
+         a.reserve_transitions(1000);
+       },
+       false},
       {"parse_etats", [](zel_tpen_fichier& a) { a.parse_etats({}); }, false},
       {"parse_transitions", [](zel_tpen_fichier& a) { a.parse_transitions({}); }, false},
       {"normalise_diametre_etats", [](zel_tpen_fichier& a) { a.normalise_diametre_etats(); },

@@ -65,6 +65,31 @@ TEST(number_format, same_text_as_a_default_stream) {
   }
 }
 
+// Short binary fractions are written without the general formatter; around
+// the limits of that path (six significant digits, 10^6, 10^-4, the sign)
+// the text must still be the stream's.
+TEST(number_format, short_binary_fractions_match_a_default_stream) {
+  const double edges[] = {999999.75, 999999.5,  999999,    999998.25, 123456.5,  123456.25,
+                          99999.75,  99999.5,   100000.25, 12345.625, 0.0001,    1e6,
+                          1e6 + 0.5, 0.5,       0.25,      0.125,     1.0 / 256, 1.0 / 512,
+                          3.0 / 256, 1.0 / 128, 0.0,       -0.0,      -0.5,      -999999.75,
+                          -123456.5, -2.25,     4194304,   1048575.75};
+  for (double v : edges) EXPECT_EQ(formatted(v), stream_text(v)) << v;
+  EXPECT_EQ(formatted(123456.5), "123456");  // a tie, rounded to even
+  EXPECT_EQ(formatted(-0.0), "-0");
+
+  // k / 2^j for random k and j, both signs, around every magnitude the path
+  // accepts or turns down.
+  std::mt19937_64 random(1789);
+  std::uniform_int_distribution<long long> numerator(0, 1LL << 31);
+  std::uniform_int_distribution<int> shift(0, 14);
+  for (int i = 0; i < 20000; ++i) {
+    const long long k = numerator(random) >> shift(random);
+    const double v = std::ldexp(static_cast<double>(k), -shift(random)) * (i % 2 ? -1 : 1);
+    ASSERT_EQ(formatted(v), stream_text(v)) << v;
+  }
+}
+
 TEST(number_format, integers) {
   const struct {
     long long value;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "model/state.h"
 
@@ -134,6 +135,39 @@ TEST(transition, point_moves) {
   bare.modif_coords_premier_point(1, 1);
   bare.modif_coords_dernier_point(1, 1);
   EXPECT_TRUE(bare.liste_positions().empty());
+}
+
+// A file may give a transition any number of points and actions: beyond the
+// few kept inside the transition they live on the heap, and every operation
+// must work on them the same way.
+TEST(transition, long_point_and_action_lists) {
+  const list_double points{1, 2, 3, 4, 5, 6, 7};  // three points and a dangling x
+  const list_int actions{0, 1, 2, 3, 4, 5, 6};
+  const double x = 8, y = 9;
+  zel_tpen_transition t(0, 1, 1, &points, &x, &y, 0, "a", actions);
+  EXPECT_EQ(t.liste_positions(), points);
+  t.add_point(10, 11);  // two points or more: nothing added
+  t.modif_coords_point(2, 50, 60);
+  t.modif_coords_dernier_point(1, 1);  // the last pair is (x3, y3)
+  t.translation_points(1, 0);
+  EXPECT_EQ(t.liste_positions(), (list_double{2, 2, 4, 4, 52, 61, 7}));
+  EXPECT_EQ(zel_text(t, 0), "From: 0 To: 1 By: 2,2 4,4 52,61 : 9 9 0 \"a\" / 0 1 2 3 4 5 6");
+
+  t.add_actions({7, 8});
+  t.replace_action(3, 30);
+  EXPECT_EQ(t.mes_actions(), (list_int{8, 7, 6, 5, 4, 30, 2, 1, 0}));
+  EXPECT_TRUE(t.existe_action(30));
+
+  zel_tpen_transition copy(t);
+  zel_tpen_transition moved(std::move(copy));
+  zel_tpen_transition assigned;
+  assigned = moved;
+  EXPECT_EQ(zel_text(assigned, 0), zel_text(t, 0));
+  assigned.modif_actions({1});
+  t.modif_actions({});
+  EXPECT_EQ(assigned.mes_actions(), (list_int{1}));
+  EXPECT_EQ(moved.mes_actions().size(), 9u);
+  EXPECT_TRUE(t.mes_actions().empty());
 }
 
 TEST(transition, modif_coords_point_outside_reports) {
