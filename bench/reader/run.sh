@@ -11,8 +11,7 @@ cd "$out"
 if [ -x "$build/vortigen" ]; then
   env -u DISPLAY "$build/vortigen" big 10000 1 99 1 2>/dev/null
   env -u DISPLAY "$build/vortigen" huge 100000 0 1 1 -go 2>/dev/null
-  env -u DISPLAY "$build/vortigen" dense 2000 50 10 4 2>/dev/null
-  files=(huge.zel dense.zel big.zel)
+  files=(huge.zel big.zel)
 else
   "$build/bench_model_write" 100000 10 0 huge.zel >/dev/null
   files=(huge.zel)
