@@ -11,19 +11,22 @@
 
 namespace {
 
-// Runs a workload several times and keeps the fastest run.
-workload_result best_of(int repetitions, const std::function<workload_result()>& run) {
-  workload_result best = run();
-  for (int i = 1; i < repetitions; ++i) {
-    workload_result r = run();
-    if (r.seconds < best.seconds) best = r;
+// Runs the two engines in turn, several times, and keeps the fastest run of
+// each: alternating spreads the load of a shared machine over both.
+void best_of(int repetitions, const std::function<workload_result()>& ours,
+             const std::function<workload_result()>& theirs, workload_result& best_ours,
+             workload_result& best_theirs) {
+  for (int i = 0; i < repetitions; ++i) {
+    workload_result r = ours();
+    if (i == 0 || r.seconds < best_ours.seconds) best_ours = r;
+    r = theirs();
+    if (i == 0 || r.seconds < best_theirs.seconds) best_theirs = r;
   }
-  return best;
 }
 
 // Without the computed table the cost grows with the number of paths: a run
 // is skipped once the previous size took longer than this.
-constexpr double kUncachedBudgetSeconds = 3.0;
+constexpr double kUncachedBudgetSeconds = 1.0;
 
 void row(const std::string& name, const workload_result& zel, const workload_result* uncached,
          const workload_result& buddy) {
@@ -46,14 +49,18 @@ void row(const std::string& name, const workload_result& zel, const workload_res
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  std::printf("%-16s %10s %14s %10s %9s %12s   %s\n", "workload", "zel ms", "zel no-table",
-              "BuDDy ms", "zel/BuDDy", "no-table/zel", "result");
+  int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::printf("processor time in ms, best of %d runs (without the computed table: one run)\n",
+              repetitions);
+  std::printf("%-16s %10s %14s %10s %9s %12s   %s\n", "workload", "zel", "zel no-table", "BuDDy",
+              "zel/BuDDy", "no-table/zel", "result");
 
   double last_uncached = 0;
   for (int n = 6; n <= 10; ++n) {
-    workload_result zel = best_of(repetitions, [&] { return zel_queens(n, true); });
-    workload_result buddy = best_of(repetitions, [&] { return buddy_queens(n); });
+    workload_result zel, buddy;
+    best_of(
+        repetitions, [&] { return zel_queens(n, true); }, [&] { return buddy_queens(n); }, zel,
+        buddy);
     workload_result uncached;
     bool run_uncached = last_uncached < kUncachedBudgetSeconds;
     if (run_uncached) {
@@ -63,8 +70,10 @@ int main(int argc, char** argv) {
     row("queens " + std::to_string(n), zel, run_uncached ? &uncached : nullptr, buddy);
   }
   for (int s : {100, 400}) {
-    workload_result zel = best_of(repetitions, [&] { return zel_generator(s, true); });
-    workload_result buddy = best_of(repetitions, [&] { return buddy_generator(s); });
+    workload_result zel, buddy;
+    best_of(
+        repetitions, [&] { return zel_generator(s, true); }, [&] { return buddy_generator(s); },
+        zel, buddy);
     workload_result uncached = zel_generator(s, false);
     row("generator " + std::to_string(s), zel, &uncached, buddy);
   }

@@ -6,4 +6,4 @@ if [ ! -x "$build/bdd_bench" ]; then
   echo "bench/bdd: $build/bdd_bench not built (is libbdd-dev installed?)" >&2
   exit 0
 fi
-"$build/bdd_bench" "${BDD_BENCH_REPETITIONS:-3}"
+"$build/bdd_bench" "${BDD_BENCH_REPETITIONS:-5}"

@@ -209,6 +209,7 @@ class bddpp_manager {
   bdd_computed_table computed_;
   bool use_computed_table_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
+  std::vector<bdd_node*> gc_in_map_, gc_unreferenced_, gc_freed_;
 
   void grow_tables_if_full();
   bdd_node* create_variable_node(long id);

@@ -425,16 +425,20 @@ void bddpp_manager::Bdd_gc() {
     bool variable_node = node->id >= 0 && node->id < var_count && var_nodes[node->id] == node;
     return !variable_node;
   };
-  std::vector<bdd_node*> in_map;
-  in_map.reserve(Map->size());
+  // Scratch lists kept between collections: reallocating them each time
+  // would fault their pages in again.
+  std::vector<bdd_node*>& in_map = gc_in_map_;
+  std::vector<bdd_node*>& unreferenced = gc_unreferenced_;
+  std::vector<bdd_node*>& freed = gc_freed_;
+  in_map.clear();
+  unreferenced.clear();
+  freed.clear();
   Map->for_each([&](bdd_node* node) { in_map.push_back(node); });
-  std::vector<bdd_node*> unreferenced;
   constexpr std::size_t kAhead = 8;
   for (std::size_t k = 0; k < in_map.size(); ++k) {
     if (k + kAhead < in_map.size()) __builtin_prefetch(&in_map[k + kAhead]->refs);
     if (collectable(in_map[k])) unreferenced.push_back(in_map[k]);
   }
-  std::vector<bdd_node*> freed;
   while (!unreferenced.empty()) {
     bdd_node* node = unreferenced.back();
     unreferenced.pop_back();

@@ -67,8 +67,13 @@ class bdd_unique_table {
       return;
     }
     std::size_t survivors = count_ > removing ? count_ - removing : 0;
-    std::size_t slots = kInitialSlots;
-    while (slots < 3 * survivors) slots *= 2;
+    // The table keeps its size unless it would be very sparse: the Map
+    // usually grows back after a collection.
+    std::size_t slots = slots_.size();
+    if (survivors * 16 < slots) {
+      slots = kInitialSlots;
+      while (slots < 4 * survivors) slots *= 2;
+    }
     spare_.assign(slots, 0);
     spare_.swap(slots_);
     mask_ = slots_.size() - 1;

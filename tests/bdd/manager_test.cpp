@@ -503,6 +503,35 @@ TEST(manager, garbage_collection_keeps_what_is_referenced) {
   EXPECT_EQ(w.node()->global_id, next);
 }
 
+TEST(manager, garbage_collection_of_a_few_nodes_among_many) {
+  bddpp_manager m;
+  std::vector<bdd> v;
+  for (int i = 0; i < 12; ++i) v.push_back(m.New_var_last("v" + std::to_string(i)));
+  std::vector<bdd> kept;
+  for (int i = 0; i < 11; ++i)
+    for (int j = i + 1; j < 12; ++j)
+      kept.push_back(m.Bdd_xor(v[i], m.Bdd_and(v[j], v[(i + j) % 12])));
+  m.Bdd_gc();  // drops the intermediate results of the construction
+  size_t before_drop = m.Map->size();
+  bdd dropped = m.Bdd_and(m.Bdd_and(v[3], v[5]), m.Bdd_and(v[8], v[10]));
+  bdd_node* dropped_node = dropped.node();
+  size_t with_dropped = m.Map->size();
+  ASSERT_GT(with_dropped, before_drop);
+  dropped = bdd();
+  m.Bdd_gc();
+  EXPECT_EQ(m.Map->size(), before_drop);
+  EXPECT_FALSE(m.Map->holds(dropped_node));
+  expect_invariants(m);
+  for (bdd_node* n : map_nodes(m)) EXPECT_TRUE(n->refs > 0 || m.var_nodes[n->id] == n);
+  // The survivors are still found: kept[18] is v1 xor (v9 and v10), whose
+  // conjunction node is rebuilt without creating anything.
+  long size = m.Bdd_total_size();
+  bdd conjunction = m.Bdd_and(v[10], v[9]);
+  EXPECT_EQ(m.Bdd_total_size(), size);
+  EXPECT_EQ(m.Bdd_else(kept[18]), conjunction);
+  EXPECT_EQ(m.Bdd_then(kept[18]), m.Bdd_not(conjunction));
+}
+
 TEST(manager, garbage_collection_keeps_associated_functions) {
   bddpp_manager m;
   bdd x = m.New_var_last("x");
