@@ -72,7 +72,7 @@ std::size_t bdd_unique_table::slot_of_key(const bdd_node* key) const {
 }
 
 void bdd_unique_table::insert_new(bdd_node* node) {
-  if ((count_ + 1) * 2 > slots_.size()) grow();
+  if (over_full(count_ + 1)) grow();
   std::uint64_t h = hash_of(node->id, node->else_link_type, node->then_node, node->else_node);
   std::size_t i = h & mask_;
   while (slots_[i]) i = (i + 1) & mask_;
@@ -81,7 +81,7 @@ void bdd_unique_table::insert_new(bdd_node* node) {
 }
 
 bdd_node* bdd_unique_table::integrate(bdd_node* node) {
-  if ((count_ + 1) * 2 > slots_.size()) grow();
+  if (over_full(count_ + 1)) grow();
   std::size_t i = slot_of_key(node);
   bdd_node* replaced = slots_[i] ? node_of(slots_[i]) : nullptr;
   slots_[i] =

@@ -30,7 +30,7 @@ class bdd_unique_table {
                  probe* where = nullptr) const;
   // Makes room for one more entry; call before find when insert_at may follow.
   void reserve_one() {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if (over_full(count_ + 1)) grow();
   }
   // Enters a node whose key find() has just reported absent at where.
   void insert_at(const probe& where, bdd_node* node) {
@@ -72,14 +72,14 @@ class bdd_unique_table {
     std::size_t slots = slots_.size();
     if (survivors * 16 < slots) {
       slots = kInitialSlots;
-      while (slots < 4 * survivors) slots *= 2;
+      while (slots < 2 * survivors) slots *= 2;
     }
     spare_.assign(slots, 0);
     spare_.swap(slots_);
     mask_ = slots_.size() - 1;
     count_ = 0;
     reinsert(spare_, removed);
-    while (count_ * 2 > slots_.size()) grow();
+    while (over_full(count_)) grow();
   }
 
   // Every node, in ascending signature order.
@@ -92,6 +92,9 @@ class bdd_unique_table {
   // node ever come with those bits in use, the table drops the fragments for
   // good and compares every node it meets.
   static constexpr std::size_t kInitialSlots = 1024;
+  // At most three quarters full: probes stay short, the hash fragments spare
+  // the node reads, and a smaller table keeps more of itself in cache.
+  bool over_full(std::size_t entries) const { return entries * 4 > slots_.size() * 3; }
   static constexpr int kTagShift = 48;
   static constexpr std::uintptr_t kPointerMask = (std::uintptr_t{1} << kTagShift) - 1;
   bdd_node* node_of(std::uintptr_t slot) const {
