@@ -10,7 +10,8 @@
 // the connectives built on them), queries.cpp (tests, accessors, supports),
 // restrict.cpp (cofactors, quantification, evaluation), substitute.cpp
 // (composition, renaming of variables, associations), cubes.cpp (satisfying
-// assignments, cubes, literal arrays, minterms, implicants, simplification).
+// assignments, cubes, literal arrays, minterms, implicants, simplification),
+// tdd.cpp (ternary trees and prime implicants).
 #pragma once
 
 #include <map>
@@ -197,6 +198,8 @@ class bddpp_manager {
   // associated function. A variable starts associated with itself.
   std::vector<bdd_node*> assoc_nodes;
   std::vector<int> assoc_link_types;
+  // The unique table: lookups by key in O(1); Map->ordered() lists the nodes
+  // in ascending signature order.
   std::unique_ptr<bdd_unique_table> Map;
   std::map<String, long> name_table;  // creation names → id
   int gc_count = 0;
