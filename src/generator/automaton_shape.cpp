@@ -34,7 +34,8 @@ double receptivity_bytes(double s, double name_length) {
   if (s < 2) return 0.0;
   const double literal = name_length + 9.0;
   const double text = s * (s + 1) / 2.0 * literal;
-  return text + s * (kBlockOverhead + 1);
+  // Each text has its own string object and block on the heap.
+  return text + s * (sizeof(String) + 2 * kBlockOverhead + 1);
 }
 
 }  // namespace

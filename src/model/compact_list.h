@@ -4,9 +4,9 @@
 // transitions); with millions of them, one heap block per list would cost
 // more than the list itself. Only for trivially copyable T.
 //
-// Invariant: size_ <= N means the values sit in local_; otherwise they sit in
-// heap_, whose capacity is the smallest N x 2^k not below size_, so the
-// capacity never needs to be stored.
+// Invariant: size_ <= N means the values sit in the storage itself; otherwise
+// the storage holds the address of a heap block, whose capacity is the smallest N x 2^k not below
+// size_, so the capacity never needs to be stored.
 #pragma once
 
 #include <algorithm>
@@ -54,8 +54,8 @@ class compact_list {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const T* data() const { return on_heap() ? heap_ : local_; }
-  T* data() { return on_heap() ? heap_ : local_; }
+  const T* data() const { return on_heap() ? heap() : local(); }
+  T* data() { return on_heap() ? heap() : local(); }
   const T* begin() const { return data(); }
   const T* end() const { return data() + size_; }
   T* begin() { return data(); }
@@ -66,21 +66,21 @@ class compact_list {
 
   void push_back(T value) {
     if (size_ < N) {
-      local_[size_++] = value;
+      local()[size_++] = value;
       return;
     }
     if (full()) move_to_block(size_ + std::size_t{1});
-    heap_[size_++] = value;
+    heap()[size_++] = value;
   }
   // values may not point into this list.
   void append(const T* values, std::size_t count) {
     if (count == 0) return;
     const std::size_t total = size_ + count;
     if (total <= N) {
-      std::memcpy(local_ + size_, values, count * sizeof(T));
+      std::memcpy(local() + size_, values, count * sizeof(T));
     } else {
       if (!on_heap() || capacity_for(total) != capacity_for(size_)) move_to_block(total);
-      std::memcpy(heap_ + size_, values, count * sizeof(T));
+      std::memcpy(heap() + size_, values, count * sizeof(T));
     }
     size_ = static_cast<std::uint32_t>(total);
   }
@@ -124,6 +124,16 @@ class compact_list {
 
  private:
   bool on_heap() const { return size_ > N; }
+  // The storage holds the values, or the address of their heap block; that
+  // address is copied in and out, as it may lie at any four-byte boundary.
+  T* local() { return reinterpret_cast<T*>(storage_); }
+  const T* local() const { return reinterpret_cast<const T*>(storage_); }
+  T* heap() const {
+    T* block;
+    std::memcpy(&block, storage_, sizeof block);
+    return block;
+  }
+  void set_heap(T* block) { std::memcpy(storage_, &block, sizeof block); }
   // Storage is full when the size is N x 2^k.
   bool full() const {
     const std::uint32_t blocks = size_ / N;
@@ -142,19 +152,20 @@ class compact_list {
     T* block = new T[capacity_for(count)];
     if (size_ != 0) std::memcpy(block, data(), size_ * sizeof(T));
     release();
-    heap_ = block;
+    set_heap(block);
   }
 
   // Keeps the first count values, giving the block back when they fit inside
   // or when a smaller one holds them.
   void shrink_to(std::size_t count) {
     if (on_heap() && capacity_for(count) != capacity_for(size_)) {
-      T* old = heap_;
+      T* old = heap();
       if (count <= N) {
-        std::memcpy(local_, old, count * sizeof(T));
+        std::memcpy(local(), old, count * sizeof(T));
       } else {
-        heap_ = new T[capacity_for(count)];
-        std::memcpy(heap_, old, count * sizeof(T));
+        T* block = new T[capacity_for(count)];
+        std::memcpy(block, old, count * sizeof(T));
+        set_heap(block);
       }
       delete[] old;
     }
@@ -164,29 +175,28 @@ class compact_list {
   void assign(const T* values, std::size_t count) {
     release();
     size_ = 0;
-    if (count > N) heap_ = new T[capacity_for(count)];
+    if (count > N) set_heap(new T[capacity_for(count)]);
     size_ = static_cast<std::uint32_t>(count);
     if (count != 0) std::memcpy(data(), values, count * sizeof(T));
   }
 
   void release() {
-    if (on_heap()) delete[] heap_;
+    if (on_heap()) delete[] heap();
   }
 
   void steal(compact_list& other) noexcept {
     size_ = other.size_;
-    if (other.on_heap()) {
-      heap_ = other.heap_;
-    } else if (size_ != 0) {
-      std::memcpy(local_, other.local_, size_ * sizeof(T));
-    }
+    // The heap address, or the values in use: no byte left unset is read.
+    const std::size_t bytes = other.on_heap() ? sizeof(T*) : size_ * sizeof(T);
+    std::memcpy(storage_, other.storage_, bytes);
     other.size_ = 0;
   }
 
-  union {
-    T local_[N];
-    T* heap_;
-  };
+  static constexpr std::size_t kStorageBytes = N * sizeof(T) > sizeof(T*) ? N * sizeof(T)
+                                                                          : sizeof(T*);
+  // For ints, three of them and the size fill 16 bytes: the storage is only
+  // as aligned as the values need.
+  alignas(T) unsigned char storage_[kStorageBytes];
   std::uint32_t size_ = 0;
 };
 

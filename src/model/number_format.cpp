@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace zel {
 
@@ -22,12 +23,39 @@ constexpr double kFixedLimit = 1e6;
 constexpr int kSignificantDigits = 6;
 
 int decimal_digits(std::uint32_t v) {
-  int digits = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++digits;
+  if (v < 10) return 1;
+  if (v < 100) return 2;
+  if (v < 1000) return 3;
+  if (v < 10000) return 4;
+  if (v < 100000) return 5;
+  if (v < 1000000) return 6;
+  if (v < 10000000) return 7;
+  if (v < 100000000) return 8;
+  if (v < 1000000000) return 9;
+  return 10;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// v in decimal, two digits at a time from the right: identifiers and
+// coordinates are written by the million.
+char* write_unsigned(char* out, std::uint32_t v) {
+  char* const end = out + decimal_digits(v);
+  char* p = end;
+  while (v >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
   }
-  return digits;
+  if (v >= 10) {
+    std::memcpy(p - 2, kDigitPairs + 2 * v, 2);
+  } else {
+    p[-1] = static_cast<char>('0' + v);
+  }
+  return end;
 }
 
 // The decimal digits of f / 256 after the point, for every f: at most eight,
@@ -83,17 +111,27 @@ char* write_short_binary_fraction(char* out, double v) {
   if (significant > kSignificantDigits) return nullptr;
 
   if (std::signbit(v)) *out++ = '-';
-  out = std::to_chars(out, out + kMaxIntChars, whole).ptr;
+  out = write_unsigned(out, whole);
   if (fraction.length != 0) {
     *out++ = '.';
-    out = put_text(out, fraction.digits, static_cast<std::size_t>(fraction.length));
+    // All eight bytes at once (the caller's room covers them); only the
+    // significant ones count.
+    std::memcpy(out, fraction.digits, kFractionDigits);
+    out += fraction.length;
   }
   return out;
 }
 
 }  // namespace
 
-char* write_int(char* out, int v) { return std::to_chars(out, out + kMaxIntChars, v).ptr; }
+char* write_int(char* out, int v) {
+  if (v < 0) {
+    *out++ = '-';
+    // Through 64 bits, so that the lowest int has a magnitude too.
+    return write_unsigned(out, static_cast<std::uint32_t>(-static_cast<long long>(v)));
+  }
+  return write_unsigned(out, static_cast<std::uint32_t>(v));
+}
 
 char* write_int(char* out, long long v) { return std::to_chars(out, out + kMaxIntChars, v).ptr; }
 

@@ -38,9 +38,13 @@ bool names_text(const transition_actions& ids, const String* table, int count, c
   return false;
 }
 
+std::unique_ptr<String> stored_text(const String& text) {
+  return text.empty() ? nullptr : std::make_unique<String>(text);
+}
+
 }  // namespace
 
-zel_tpen_transition::zel_tpen_transition() : receptivite_("???") {}
+zel_tpen_transition::zel_tpen_transition() : receptivite_(stored_text("???")) {}
 
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, double x_recep, double y_recep)
     : posx_recep_(x_recep), posy_recep_(y_recep), amont_(amont), aval_(aval) {}
@@ -58,7 +62,7 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
                                          const list_double* points, const double* x_recep,
                                          const double* y_recep, int priorite,
                                          const String& receptivite, const list_int& actions)
-    : receptivite_(receptivite),
+    : receptivite_(stored_text(receptivite)),
       posx_recep_(x_recep != nullptr ? *x_recep : 0.0),
       posy_recep_(y_recep != nullptr ? *y_recep : 0.0),
       actions_(actions),
@@ -72,7 +76,7 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans, double x_recep,
                                          double y_recep, int priorite, const String& receptivite,
                                          const list_int& actions)
-    : receptivite_(receptivite),
+    : receptivite_(stored_text(receptivite)),
       posx_recep_(x_recep),
       posy_recep_(y_recep),
       actions_(actions),
@@ -80,6 +84,48 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans, do
       priorite_(priorite),
       amont_(amont),
       aval_(aval) {}
+
+zel_tpen_transition::zel_tpen_transition(const zel_tpen_transition& other)
+    : receptivite_(other.receptivite_ ? stored_text(*other.receptivite_) : nullptr),
+      posx_recep_(other.posx_recep_),
+      posy_recep_(other.posy_recep_),
+      points_(other.points_),
+      actions_(other.actions_),
+      type_trans_(other.type_trans_),
+      priorite_(other.priorite_),
+      amont_(other.amont_),
+      aval_(other.aval_) {}
+
+zel_tpen_transition& zel_tpen_transition::operator=(const zel_tpen_transition& other) {
+  if (this != &other) *this = zel_tpen_transition(other);
+  return *this;
+}
+
+const String& zel_tpen_transition::receptivite() const {
+  // Shared by every transition without a receptivity.
+  static const String no_receptivity;
+  return receptivite_ ? *receptivite_ : no_receptivity;
+}
+
+void zel_tpen_transition::modif_receptivite(const String& text) {
+  if (text.empty()) {
+    receptivite_.reset();
+  } else if (receptivite_) {
+    *receptivite_ = text;
+  } else {
+    receptivite_ = std::make_unique<String>(text);
+  }
+}
+
+void zel_tpen_transition::modif_receptivite(String&& text) {
+  if (text.empty()) {
+    receptivite_.reset();
+  } else if (receptivite_) {
+    *receptivite_ = std::move(text);
+  } else {
+    receptivite_ = std::make_unique<String>(std::move(text));
+  }
+}
 
 void zel_tpen_transition::add_actions(const list_int& actions) {
   actions_.append(actions.data(), actions.size());
@@ -169,16 +215,17 @@ void zel_tpen_transition::aligne_points(const zel_tpen_etat* etats, int nbr_etat
 }
 
 int zel_tpen_transition::test_syntaxe_receptivite() const {
-  if (receptivite_.find('/') != String::npos) return 1;
-  const auto opening = std::count(receptivite_.begin(), receptivite_.end(), '(');
-  const auto closing = std::count(receptivite_.begin(), receptivite_.end(), ')');
+  const String& text = receptivite();
+  if (text.find('/') != String::npos) return 1;
+  const auto opening = std::count(text.begin(), text.end(), '(');
+  const auto closing = std::count(text.begin(), text.end(), ')');
   return opening != closing ? 2 : 0;
 }
 
 double zel_tpen_transition::posxmax() const {
   double result = kMaxStart;
   for (int i = 0; i < point_count(); ++i) result = std::max(result, points_[2 * i]);
-  return std::max(result, posx_recep_ + static_cast<double>(receptivite_.size()) / kCharsPerUnit);
+  return std::max(result, posx_recep_ + static_cast<double>(receptivite().size()) / kCharsPerUnit);
 }
 
 double zel_tpen_transition::posymax() const {
@@ -200,7 +247,7 @@ double zel_tpen_transition::posymin() const {
 }
 
 std::size_t zel_tpen_transition::zel_length_bound() const {
-  return kFixedLineChars + 4 * kMaxIntChars + receptivite_.size() +
+  return kFixedLineChars + 4 * kMaxIntChars + receptivite().size() +
          (points_.size() + 2) * (kMaxDoubleChars + 1) + actions_.size() * (kMaxIntChars + 1);
 }
 
@@ -229,7 +276,8 @@ char* zel_tpen_transition::write_zel(char* out, int modele) const {
   *out++ = ' ';
   out = write_int(out, priorite_);
   out = put_literal(out, " \"");
-  out = put_text(out, receptivite_.data(), receptivite_.size());
+  const String& text = receptivite();
+  out = put_text(out, text.data(), text.size());
   out = put_literal(out, "\" / ");
   const int* actions = actions_.data();
   for (std::size_t i = 0; i < actions_.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,12 @@ namespace zel {
 class zel_tpen_etat;
 
 using list_double = std::vector<double>;
-// Most transitions have at most two points and a handful of actions: both
-// lists keep that many inside the transition, so building millions of
-// transitions costs no heap block per list.
-using transition_points = compact_list<double, 4>;
-using transition_actions = compact_list<int, 5>;
+// Most transitions have one point and a few actions: both lists keep that
+// many inside the transition, so building millions of transitions costs no
+// heap block per list, and a transition stays small (fresh memory is what a
+// large automaton costs most).
+using transition_points = compact_list<double, 2>;
+using transition_actions = compact_list<int, 3>;
 
 class zel_tpen_transition {
  public:
@@ -44,10 +46,15 @@ class zel_tpen_transition {
                       const String& receptivite, const list_int& actions);
   zel_tpen_transition(int amont, int aval, int type_trans, double x_recep, double y_recep,
                       int priorite, const String& receptivite, const list_int& actions);
+  zel_tpen_transition(const zel_tpen_transition& other);
+  zel_tpen_transition(zel_tpen_transition&& other) noexcept = default;
+  zel_tpen_transition& operator=(const zel_tpen_transition& other);
+  zel_tpen_transition& operator=(zel_tpen_transition&& other) noexcept = default;
+  ~zel_tpen_transition() = default;
 
   int mon_type_trans() const { return type_trans_; }
   int ma_priorite() const { return priorite_; }
-  String ma_receptivite() const { return receptivite_; }
+  String ma_receptivite() const { return receptivite(); }
   double posx_receptivite() const { return posx_recep_; }
   double posy_receptivite() const { return posy_recep_; }
   list_double liste_positions() const { return points_.to_vector(); }
@@ -58,14 +65,14 @@ class zel_tpen_transition {
 
   // Read-only views for code that walks many transitions; both lists iterate
   // like the vectors above and convert to them.
-  const String& receptivite() const { return receptivite_; }
+  const String& receptivite() const;
   const transition_points& points() const { return points_; }
   const transition_actions& actions() const { return actions_; }
 
   void modif_type_trans(int k) { type_trans_ = k; }
   void modif_priorite(int p) { priorite_ = p; }
-  void modif_receptivite(const String& text) { receptivite_ = text; }
-  void modif_receptivite(String&& text) { receptivite_ = std::move(text); }
+  void modif_receptivite(const String& text);
+  void modif_receptivite(String&& text);
   void modif_actions(const list_int& actions) { actions_ = actions; }
   void add_actions(const list_int& actions);
   // The container's pre and post lists are not updated by these.
@@ -121,7 +128,9 @@ class zel_tpen_transition {
  private:
   int point_count() const { return static_cast<int>(points_.size() / 2); }
 
-  String receptivite_;
+  // Only a receptivity that is not empty takes room: graphs without
+  // conditions have millions of transitions with none.
+  std::unique_ptr<String> receptivite_;
   double posx_recep_ = 0.0;
   double posy_recep_ = 0.0;
   transition_points points_;  // x1, y1, x2, y2, ...
