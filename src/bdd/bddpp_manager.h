@@ -11,9 +11,12 @@
 // restrict.cpp (cofactors, quantification, evaluation), substitute.cpp
 // (composition, renaming of variables, associations), cubes.cpp (satisfying
 // assignments, cubes, literal arrays, minterms, implicants, simplification),
-// tdd.cpp (ternary trees and prime implicants).
+// tdd.cpp (ternary trees and prime implicants), parse_exp_bdd.cpp with
+// parse_exp_bdd.y (the expression parser), sop.cpp and sop_table.cpp (sums of
+// products), sop_print.cpp (printing of products and sums).
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <set>
@@ -183,6 +186,69 @@ class bddpp_manager {
   // ---------------------------------------------------------------- implicants
   // The prime implicants of f, in the order the ternary tree (tdd.h) finds them.
   void Bdd_prime_implicants(const bdd& f, list_bdd& list);
+  // Splits the prime implicants of f: those no other prime covers, and the rest.
+  void Bdd_essential_implicants(const bdd& f, list_bdd& essentials, list_bdd& others);
+
+  // ---------------------------------------------------------------- expressions
+  // The function of a receptivity text (parse_exp_bdd.h has the syntax). status
+  // becomes 0 when a function was produced, non-zero otherwise; an empty text
+  // gives the constant zero and leaves status as it was. Every failure gives the
+  // constant zero. This form refuses a text with a non-zero priority prefix.
+  bdd Parse_expression(const String& text, int& status);
+  // The same, accepting a priority prefix: priority receives its value (0
+  // without one, -1 for "other" or "default").
+  bdd Parse_expression(const String& text, int& priority, int& status);
+
+  // ---------------------------------------------------------------- sums of products
+  // Every form empties list first. Level 0 (and any level but 1, 2 and 3):
+  // disjoint path cubes; 1: cubes expanded and made irredundant; 2: essential
+  // primes then a greedy cover, or the level-1 list when shorter; 3: the
+  // tabulated cover of a hard function of the first four variables, else 2.
+  // A handle of another manager ends the process.
+  void Bdd_sop(const bdd& f, list_bdd& list, int level);
+  // Obsolete: copies the products into array (long enough) and returns their number.
+  int Bdd_sop(const bdd& f, bdd* array, int level);
+  void Bdd_sop_0(const bdd& f, list_bdd& list);
+  void Bdd_sop_1(const bdd& f, list_bdd& list);
+  void Bdd_sop_2(const bdd& f, list_bdd& list);
+  void Bdd_sop_2plus(const bdd& f, list_bdd& list);
+
+  // ---------------------------------------------------------------- printing
+  // Products list their literals in variable order, with display names; the
+  // constants print as "0" and "1", an empty sum as "0". The stream forms
+  // write exactly the text of the string forms, without a newline.
+  String Print_product_to_String_pref_suff(const String& and_sep, const String& not_prefix,
+                                           const String& not_suffix, const bdd& f,
+                                           const String& name_prefix, const String& name_suffix);
+  String Print_product_to_String(const String& and_sep, const String& not_prefix,
+                                 const String& not_suffix, const bdd& f);
+  void Print_product(const String& and_sep, const String& not_prefix, const String& not_suffix,
+                     std::ostream& out, const bdd& f);
+  void Print_product_pref_suff(const String& and_sep, const String& not_prefix,
+                               const String& not_suffix, std::ostream& out, const bdd& f,
+                               const String& name_prefix, const String& name_suffix);
+  String Print_sop_to_String_pref_suff(const String& or_sep, const String& and_sep,
+                                       const String& not_prefix, const String& not_suffix,
+                                       const bdd& f, const String& name_prefix,
+                                       const String& name_suffix, int level);
+  String Print_sop_to_String(const String& or_sep, const String& and_sep, const String& not_prefix,
+                             const String& not_suffix, const bdd& f, int level);
+  void Print_sop(const String& or_sep, const String& and_sep, const String& not_prefix,
+                 const String& not_suffix, std::ostream& out, const bdd& f, int level);
+  void Print_sop_pref_suff(const String& or_sep, const String& and_sep, const String& not_prefix,
+                           const String& not_suffix, std::ostream& out, const bdd& f,
+                           const String& name_prefix, const String& name_suffix, int level);
+  // "tick" and "not tick" for the constants.
+  String Print_sop_to_ESTEREL_String(const bdd& f, int level);
+  // "'1'" and "'0'" for the constants; a sum of several products comes as
+  // "(" p1 ") or (" p2 ... ")".
+  String Print_sop_to_VHDL_String(const bdd& f, int level);
+  // Variables written as array_name[index].
+  void Print_cat_product(const String& and_sep, const String& not_prefix, const String& not_suffix,
+                         std::ostream& out, const bdd& f, const String& array_name);
+  void Print_cat_sop(const String& or_sep, const String& and_sep, const String& not_prefix,
+                     const String& not_suffix, std::ostream& out, const bdd& f,
+                     const String& array_name, int level);
 
   // ---------------------------------------------------------------- state
   // Read freely; change only through the operations above, which keep the
@@ -234,5 +300,9 @@ class bddpp_manager {
   void require_node(const bdd& f, const char* operation);
   String message_sop_text(const bdd& f);
 };
+
+// f written by its manager as a sum of disjoint products: " + " between
+// products, " . " between literals, "!" before a negated variable.
+void Print_debug_bdd(std::ostream& out, const bdd& f);
 
 }  // namespace zel

@@ -123,30 +123,13 @@ bdd bddpp_manager::Bdd_follow_assoc(const bdd& f, int& loop) {
   return r;
 }
 
-// The functions of a fatal message, as a sum of disjoint products with "+"
-// between products, "." between literals and "!" before negated variables.
+// The functions of a fatal message, as a level-1 sum of products with "+"
+// between products, "." between literals and "!" before negated variables. A
+// handle of no or another manager shows as "?" rather than ending the process
+// before the message is complete.
 String bddpp_manager::message_sop_text(const bdd& f) {
-  if (!f.node() || f.manager_ref() != this) return "?";
-  if (Bdd_is_zero_tautologic(f)) return "0";
-  if (Bdd_is_one_tautologic(f)) return "1";
-  String text;
-  std::vector<int> literals(var_count);
-  bdd rest = f;
-  while (!Bdd_is_zero_tautologic(rest)) {
-    bdd product = Bdd_satisfy(rest);
-    if (!text.empty()) text += "+";
-    Bdd_to_literals(product, literals.data());
-    String product_text;
-    for (long index = 0; index < var_count; ++index) {
-      if (literals[index] == 2) continue;
-      if (!product_text.empty()) product_text += ".";
-      if (literals[index] == 0) product_text += "!";
-      product_text += names[id_of_index[index]];
-    }
-    text += product_text;
-    rest = Bdd_and(rest, Bdd_not(product));
-  }
-  return text;
+  if (!owns(f)) return "?";
+  return Print_sop_to_String("+", ".", "!", "", f, 1);
 }
 
 }  // namespace zel

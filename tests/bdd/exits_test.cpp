@@ -122,7 +122,7 @@ TEST_F(exits, association_with_something_else_than_a_variable) {
   EXPECT_EXIT(m.Bdd_assoc_bdd_to_var(m.Bdd_or(a, m.Bdd_not(b)), m.Bdd_not(a)), ExitedWithCode(1),
               Eq("error in bddpp_manager::Bdd_assoc_bdd_to_var():\n"
                  "     second parameter is not a var !\n"
-                 "replace from: !a by expression: a+!a.!b\n"));
+                 "replace from: !a by expression: a+!b\n"));
   EXPECT_EXIT(m.Bdd_assoc_bdd_to_var(m.Bdd_zero(), m.Bdd_one()), ExitedWithCode(1),
               HasSubstr("replace from: 1 by expression: 0\n"));
 }
