@@ -107,6 +107,7 @@ void zel_tpen_fichier::clear() {
   capacite_transitions_ = kInitialTransitionCapacity;
   composantes_.clear();
   composantes_stale_ = false;
+  pending_singletons_ = 0;
   types_.clear();
   inputs_.clear();
   outputs_.clear();
@@ -174,7 +175,8 @@ void zel_tpen_fichier::add_fin_etat(const zel_tpen_etat& etat) {
 void zel_tpen_fichier::add_fin_etat(zel_tpen_etat&& etat) {
   flush_components();
   etats_.push_back(std::move(etat));
-  composantes_.push_back(list_int{nbr_etats() - 1});
+  // Its one-state component joins the list when the list is next read.
+  ++pending_singletons_;
   change_modif_signature();
 }
 
@@ -312,6 +314,7 @@ void zel_tpen_fichier::sup_etat(int i) {
     std::cerr << "ERROR in zel_tpen_fichier::sup_etat: out of range" << std::endl;
     return;
   }
+  add_pending_components();
   // The state's own lists say which transitions go with it.
   std::vector<char> doomed(transitions_.size(), 0);
   for (const state_transitions* ids :
@@ -459,7 +462,7 @@ void zel_tpen_fichier::efface_table_locals() {
 // ---------------------------------------------------------------- loading
 
 void zel_tpen_fichier::parse_etats(const list_etats& etats) {
-  flush_components();
+  add_pending_components();
   etats_ = etats;
 }
 
@@ -520,8 +523,16 @@ void zel_tpen_fichier::flush_components() const {
   compute_components();
 }
 
-const list_composantes& zel_tpen_fichier::mes_composantes() const {
+void zel_tpen_fichier::add_pending_components() const {
   flush_components();
+  for (int s = nbr_etats() - pending_singletons_; s < nbr_etats(); ++s) {
+    composantes_.push_back(list_int{s});
+  }
+  pending_singletons_ = 0;
+}
+
+const list_composantes& zel_tpen_fichier::mes_composantes() const {
+  add_pending_components();
   return composantes_;
 }
 
@@ -539,6 +550,7 @@ void zel_tpen_fichier::compute_components() const {
       [](const zel_tpen_transition& t) { return t.mon_ident_etat_aval(); });
 
   composantes_.clear();
+  pending_singletons_ = 0;
   std::vector<char> seen(static_cast<std::size_t>(n), 0);  // waiting or visited
   std::vector<int> queue;
   queue.reserve(static_cast<std::size_t>(n));

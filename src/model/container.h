@@ -214,6 +214,7 @@ class zel_tpen_fichier {
   void register_new_transition();
   void components_changed();
   void flush_components() const;
+  void add_pending_components() const;
   void compute_components() const;
   void renumber_actions_above(int i, int count, bool reverse_lists);
 
@@ -226,6 +227,9 @@ class zel_tpen_fichier {
   // before anything that would make the delay visible.
   mutable list_composantes composantes_;
   mutable bool composantes_stale_ = false;
+  // The states added last, each still owed its one-state component at the
+  // end of the list: a list per state would cost a heap block per state.
+  mutable int pending_singletons_ = 0;
   list_String types_;
   list_declaration_variables inputs_;
   list_declaration_variables outputs_;

@@ -101,6 +101,28 @@ TEST(container, components_under_models_0_and_1) {
   EXPECT_EQ(parallel.mes_composantes(), (list_composantes{{0, 1}, {2}}));
 }
 
+// Each added state's one-state component is owed until the list is read:
+// whatever happens in between, the list must read as if it had been
+// appended at once.
+TEST(container, one_state_components_of_added_states) {
+  zel_tpen_fichier a = make_automaton(0, 4, {});
+  a.sup_etat(1);
+  EXPECT_EQ(a.mes_composantes(), (list_composantes{{0}, {1}, {2}}));
+  a.add_fin_etat(zel_tpen_etat());
+  a.def_modele(1);
+  zel_tpen_fichier copy(a);
+  copy.add_fin_etat(zel_tpen_etat());
+  EXPECT_EQ(copy.mes_composantes(), (list_composantes{{0}, {1}, {2}, {3}, {4}}));
+  // Loading a state table leaves the list as the additions made it.
+  a.parse_etats(list_etats(2));
+  EXPECT_EQ(a.mes_composantes(), (list_composantes{{0}, {1}, {2}, {3}}));
+  a.update_simple_connexite();
+  EXPECT_EQ(a.mes_composantes(), (list_composantes{{0}, {1}}));
+  a.clear();
+  a.add_fin_etat(zel_tpen_etat());
+  EXPECT_EQ(a.mes_composantes(), (list_composantes{{0}}));
+}
+
 TEST(container, components_follow_arcs_both_ways_in_queue_order) {
   const struct {
     int modele;
