@@ -207,6 +207,18 @@ class zel_tpen_fichier {
   // reason then goes into *raison when raison is not null.
   bool put_zel(const String& fichier, const String& nom_automate, String* raison = nullptr) const;
 
+  // ------------------------------------------------------------ determinism (determinism.cpp)
+  // 1 when every receptivity parses and no state is ambiguous or, under models
+  // 0 and 1, incomplete; otherwise 0, with one entry per finding in rapport.
+  int test_determinisme(String& rapport) const;
+  // Priorities from the receptivity texts; an incomplete state gets a
+  // self-loop on what no other transition fires on; findings on std::cerr.
+  int test_determinisme_avec_auto_completion();
+  // Every whole-word occurrence of token in the receptivities becomes "1".
+  void element_neutre_transitions(const String& token);
+  // 1 when texte is a well-formed receptivity over the declared signals.
+  int expression_valide(const String& texte) const;
+
  private:
   bool etat_existe(int i) const { return i >= 0 && i < nbr_etats(); }
   bool transition_existe(int i) const { return i >= 0 && i < nbr_transitions(); }
