@@ -107,22 +107,20 @@ const String& zel_tpen_transition::receptivite() const {
   return receptivite_ ? *receptivite_ : no_receptivity;
 }
 
+// A text already stored is changed in place, so that a reference obtained
+// from receptivite() keeps reading it.
 void zel_tpen_transition::modif_receptivite(const String& text) {
-  if (text.empty()) {
-    receptivite_.reset();
-  } else if (receptivite_) {
+  if (receptivite_) {
     *receptivite_ = text;
-  } else {
+  } else if (!text.empty()) {
     receptivite_ = std::make_unique<String>(text);
   }
 }
 
 void zel_tpen_transition::modif_receptivite(String&& text) {
-  if (text.empty()) {
-    receptivite_.reset();
-  } else if (receptivite_) {
+  if (receptivite_) {
     *receptivite_ = std::move(text);
-  } else {
+  } else if (!text.empty()) {
     receptivite_ = std::make_unique<String>(std::move(text));
   }
 }

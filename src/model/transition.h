@@ -64,7 +64,8 @@ class zel_tpen_transition {
   bool est_initiale() const { return amont_ == -1; }
 
   // Read-only views for code that walks many transitions; both lists iterate
-  // like the vectors above and convert to them.
+  // like the vectors above and convert to them. The receptivity read here
+  // follows later changes once the transition has a non-empty one.
   const String& receptivite() const;
   const transition_points& points() const { return points_; }
   const transition_actions& actions() const { return actions_; }

@@ -170,6 +170,27 @@ TEST(transition, long_point_and_action_lists) {
   EXPECT_TRUE(t.mes_actions().empty());
 }
 
+// Graphs leave most receptivities empty, and those take no room; a reference
+// to a stored one must still read what it is changed to, empty included.
+TEST(transition, receptivity_kept_or_emptied) {
+  zel_tpen_transition t(0, 1, 0, 0);
+  EXPECT_EQ(t.receptivite(), "");
+  t.modif_receptivite("I0 and I1");
+  const String& stored = t.receptivite();
+  t.modif_receptivite(String("not I0"));
+  EXPECT_EQ(stored, "not I0");
+  t.modif_receptivite("");
+  EXPECT_EQ(stored, "");
+  EXPECT_EQ(t.ma_receptivite(), "");
+  EXPECT_EQ(zel_text(t, 0), "From: 0 To: 1 By: : 0 0 0 \"\" / ");
+  const zel_tpen_transition copy(t);
+  EXPECT_EQ(copy.receptivite(), "");
+  zel_tpen_transition unknown;
+  unknown.modif_receptivite(String());
+  EXPECT_EQ(unknown.test_syntaxe_receptivite(), 0);
+  EXPECT_EQ(unknown.posxmax(), 0.0);
+}
+
 TEST(transition, modif_coords_point_outside_reports) {
   for (int bad : {-1, 2, 100000}) {
     zel_tpen_transition t(0, 1, 1, {1, 2, 3, 4}, 0, 0);
