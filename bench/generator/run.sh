@@ -18,6 +18,11 @@ fi
 seconds() { cut -d' ' -f1 "$1"; }
 kilobytes() { cut -d' ' -f2 "$1"; }
 
+# Building an automaton is mostly writing to fresh memory; this rate is its
+# floor on this machine (bench/model builds it).
+if [ -x "$build/bench_fresh_memory" ]; then
+  "$build/bench_fresh_memory" 256
+fi
 printf '%-28s %9s %12s %9s %9s %9s %6s %9s %10s\n' "shape (N D I O options)" transitions \
   "file MB" "gen s" "gen MB/s" "copy s" ratio "peak MB" "B/trans"
 # states, density, inputs, outputs and options, as vortigen takes them.

@@ -5,6 +5,8 @@ set -euo pipefail
 build=${1:?usage: run.sh <release build dir>}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# The machine's rate of handing out fresh memory, which bounds the rest.
+"$build/bench_fresh_memory" 256
 # states, transitions per state, model
 for args in "10000 10 0" "100000 10 0" "100000 50 0" "100000 10 1"; do
   "$build/bench_model_write" $args "$out/bench.zel"
