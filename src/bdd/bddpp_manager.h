@@ -25,6 +25,7 @@
 #include "bdd/bdd.h"
 #include "bdd/bdd_node.h"
 #include "bdd/computed_table.h"
+#include "bdd/name_index.h"
 #include "bdd/node_pool.h"
 #include "bdd/support_set.h"
 #include "bdd/unique_table.h"
@@ -67,6 +68,8 @@ class bddpp_manager {
   bdd Bdd_var_by_name(const String& name);
   long Index_var_by_name(const String& name);
   long Id_var_by_name(const String& name);
+  // The same for the name of length characters at name (not zero-terminated).
+  long Id_var_by_name(const char* name, std::size_t length);
   long Bdd_if_id(const bdd& f);
   long Id_var_by_bdd(const bdd& f);
   long Bdd_if_index(const bdd& f);
@@ -276,6 +279,9 @@ class bddpp_manager {
   bdd_node_pool pool_;
   support_set_pool supports_;
   bdd_computed_table computed_;
+  // name_table hashed, for the lookups by name: an expression parse looks up
+  // every name it reads. The keys view those of name_table, whose nodes stay put.
+  variable_name_index name_index_;
   bool use_computed_table_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
   std::vector<bdd_node*> gc_in_map_, gc_unreferenced_, gc_freed_;

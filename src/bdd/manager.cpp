@@ -45,6 +45,8 @@ bddpp_manager::bddpp_manager(const bddpp_manager& source)
       assoc_link_types(source.capacity, 1),
       Map(new bdd_unique_table),
       name_table(source.name_table) {
+  // The index views the keys of this manager's own table.
+  for (const auto& entry : name_table) name_index_.insert(entry.first, entry.second);
   one_node = pool_.allocate();
   one_node->manager = this;
   one_node->global_id = 1;
@@ -92,12 +94,13 @@ bdd_node* bddpp_manager::create_variable_node(long id) {
 
 bdd_node* bddpp_manager::New_node_var_last(const String& name) {
   grow_tables_if_full();
-  auto known = name_table.find(name);
-  if (known != name_table.end()) return var_nodes[known->second];
+  long known = name_index_.find(name);
+  if (known >= 0) return var_nodes[known];
 
   long n = var_count;
   names[n] = name;
-  name_table[name] = n;
+  auto stored = name_table.emplace(name, n).first;
+  name_index_.insert(stored->first, n);
   bdd_node* node = create_variable_node(n);
   var_nodes[n] = node;
   assoc_nodes[n] = node;
@@ -116,12 +119,13 @@ bdd_node* bddpp_manager::New_node_var_before(long p, const String& name) {
     return nullptr;
   }
   grow_tables_if_full();
-  auto known = name_table.find(name);
-  if (known != name_table.end()) return var_nodes[known->second];
+  long known = name_index_.find(name);
+  if (known >= 0) return var_nodes[known];
 
   long n = var_count;
   names[n] = name;
-  name_table[name] = n;
+  auto stored = name_table.emplace(name, n).first;
+  name_index_.insert(stored->first, n);
   bdd_node* node = create_variable_node(n);
   var_nodes[n] = node;
   for (long id = 0; id < n; ++id)
@@ -189,19 +193,20 @@ bdd bddpp_manager::Bdd_var_by_index(long index) {
 }
 
 bdd bddpp_manager::Bdd_var_by_name(const String& name) {
-  auto known = name_table.find(name);
-  if (known == name_table.end()) return Bdd_zero();
-  return handle(1, var_nodes[known->second]);
+  long known = name_index_.find(name);
+  if (known < 0) return Bdd_zero();
+  return handle(1, var_nodes[known]);
 }
 
 long bddpp_manager::Index_var_by_name(const String& name) {
-  auto known = name_table.find(name);
-  return known == name_table.end() ? -1 : index_of_id[known->second];
+  long known = name_index_.find(name);
+  return known < 0 ? -1 : index_of_id[known];
 }
 
-long bddpp_manager::Id_var_by_name(const String& name) {
-  auto known = name_table.find(name);
-  return known == name_table.end() ? -1 : known->second;
+long bddpp_manager::Id_var_by_name(const String& name) { return name_index_.find(name); }
+
+long bddpp_manager::Id_var_by_name(const char* name, std::size_t length) {
+  return name_index_.find(std::string_view(name, length));
 }
 
 long bddpp_manager::Bdd_if_id(const bdd& f) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "util/stringpp.h"
@@ -12,6 +13,48 @@ namespace zel {
 class_exp_bdd_parser* current_exp_bdd_parser = nullptr;
 
 namespace {
+
+// The value of a symbol on the LALR stack: function AND the conjunction of
+// the literals literals[begin, end). A chain of conjunctions of literals is
+// gathered there and built once, in variable order, when something else needs
+// it: building it as written, one literal at a time, would cost time quadratic
+// in its length. Values lie in stack order in literals, the top one's range at
+// its end.
+struct stack_value {
+  bdd function;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// One parse runs at a time (the scanner and the grammar reach their parser
+// through one pointer), so the parses share one workspace and reuse its room.
+struct parse_workspace {
+  std::vector<stack_value> values;
+  std::vector<long> literals;  // variable id + 1, negated for a negative literal
+  // By variable index: the sign of the literal met, 0 for none; all 0
+  // between two builds.
+  std::vector<signed char> sign_at_index;
+  std::vector<long> present;  // the indexes of the literals of one build
+  void clear() {
+    values.clear();
+    literals.clear();
+  }
+};
+
+parse_workspace& workspace() {
+  static parse_workspace shared;
+  return shared;
+}
+
+// The word characters of next_Stringtoken (est_lc), by byte.
+struct word_characters {
+  bool table[256];
+  word_characters() {
+    for (int c = 0; c < 256; ++c) table[c] = est_lc(static_cast<char>(c));
+  }
+  bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
+};
+const word_characters is_word;
 
 bool same(const char* text, std::size_t length, const char* word) {
   return std::strlen(word) == length && std::memcmp(text, word, length) == 0;
@@ -108,7 +151,7 @@ int class_exp_bdd_parser::parse(const String& text) {
   token_begin = 0;
   priority = 0;
   result.reset();
-  values_.clear();
+  workspace().clear();
   if (!manager) {
     exp_bdderror("parsing error in expression: no bdd manager ...");
     return 1;
@@ -116,7 +159,7 @@ int class_exp_bdd_parser::parse(const String& text) {
   // The scanner and the grammar reach the parser through the current pointer.
   current_exp_bdd_parser = this;
   int status = exp_bddparse();
-  values_.clear();
+  workspace().clear();
   return status;
 }
 
@@ -126,47 +169,155 @@ bdd class_exp_bdd_parser::bddexpression() const {
 }
 
 int class_exp_bdd_parser::scan() {
-  // Index-based form of next_Stringtoken: the same tokens, without copying the
-  // rest of the input after each one.
-  token = next_Stringtoken_from(input, ' ', position);
-  token_begin = position - token.size();
-  return exp_bdd_token_code(token.data(), token.size());
+  // next_Stringtoken with the blank as separator, read from position instead
+  // of from a copy of the rest after each token: the same tokens, in time
+  // linear in the length of the input.
+  const std::size_t size = input.size();
+  const char* text = input.data();
+  std::size_t p = position;
+  if (p >= size) {
+    position = size;
+    token.clear();
+    token_begin = size;
+    return kExpBddEnd;
+  }
+  while (p < size && text[p] == ' ') ++p;
+  if (p == size) {
+    // Only blanks were left: the token is one blank.
+    position = size;
+    token_begin = size - 1;
+    token.assign(1, ' ');
+    return kExpBddName;
+  }
+  std::size_t end = p + 1;
+  if (text[p] == '-') {
+    while (end < size && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+  } else if (is_word(text[p])) {
+    while (end < size && is_word(text[end])) ++end;
+  }
+  position = end;
+  token_begin = p;
+  token.assign(text + p, end - p);
+  return exp_bdd_token_code(text + p, end - p);
 }
 
 bool class_exp_bdd_parser::push_variable(std::size_t begin, std::size_t length) {
-  String name(input, begin, length);
-  long id = manager->Id_var_by_name(name);
+  long id = manager->Id_var_by_name(input.data() + begin, length);
   if (id < 0) {
-    exp_bdderror(
-        ("parsing error in expression: name \"" + name + "\" not identificated ...").c_str());
+    exp_bdderror(("parsing error in expression: name \"" + input.substr(begin, length) +
+                  "\" not identificated ...")
+                     .c_str());
     return false;
   }
-  values_.push_back(manager->Bdd_var_by_id(id));
+  parse_workspace& w = workspace();
+  std::size_t at = w.literals.size();
+  w.literals.push_back(id + 1);
+  w.values.push_back(stack_value{manager->Bdd_one(), at, at + 1});
   return true;
 }
 
 void class_exp_bdd_parser::push_constant(bool one) {
-  values_.push_back(one ? manager->Bdd_one() : manager->Bdd_zero());
+  parse_workspace& w = workspace();
+  std::size_t at = w.literals.size();
+  w.values.push_back(stack_value{one ? manager->Bdd_one() : manager->Bdd_zero(), at, at});
 }
 
-void class_exp_bdd_parser::negate_top() { values_.back() = manager->Bdd_not(values_.back()); }
+bdd class_exp_bdd_parser::build_top() {
+  parse_workspace& w = workspace();
+  stack_value& top = w.values.back();
+  const std::size_t count = top.end - top.begin;
+  if (count == 0) return top.function;
+  // The literals are placed by variable index, then the cube is built from
+  // the deepest variable up: each literal lands above the cube built so far,
+  // so that every conjunction is one step.
+  const std::vector<long>& index_of_id = manager->index_of_id;
+  std::vector<signed char>& sign = w.sign_at_index;
+  if (sign.size() < static_cast<std::size_t>(manager->var_count))
+    sign.resize(manager->var_count, 0);
+  std::vector<long>& present = w.present;
+  present.clear();
+  long low = manager->var_count, high = -1;
+  bool contradiction = false;
+  for (std::size_t k = top.begin; k < top.end; ++k) {
+    long literal = w.literals[k];
+    long index = index_of_id[(literal < 0 ? -literal : literal) - 1];
+    signed char s = literal < 0 ? -1 : 1;
+    if (sign[index] == 0) {
+      present.push_back(index);
+      low = std::min(low, index);
+      high = std::max(high, index);
+    } else if (sign[index] != s) {
+      contradiction = true;
+    }
+    sign[index] = s;
+  }
+  w.literals.resize(top.begin);
+  top.end = top.begin;
+  // Walking the range of indexes is cheaper than sorting when the literals
+  // fill a fair part of it, as in conditions over all the inputs.
+  const bool walk = static_cast<std::size_t>(high - low) <= 16 * present.size();
+  if (!walk) std::sort(present.begin(), present.end(), std::greater<long>());
+  bdd cube = manager->Bdd_one();
+  auto add = [&](long index) {
+    if (!contradiction) {
+      bdd x = manager->Bdd_var_by_index(index);
+      cube = manager->Bdd_and(sign[index] < 0 ? manager->Bdd_not(x) : x, cube);
+    }
+    sign[index] = 0;
+  };
+  if (walk) {
+    for (long index = high; index >= low; --index)
+      if (sign[index] != 0) add(index);
+  } else {
+    for (long index : present) add(index);
+  }
+  if (contradiction) return manager->Bdd_zero();  // x and not x
+  if (manager->Bdd_is_one_tautologic(top.function)) return cube;
+  return manager->Bdd_and(top.function, cube);
+}
+
+void class_exp_bdd_parser::negate_top() {
+  parse_workspace& w = workspace();
+  stack_value& top = w.values.back();
+  if (top.end - top.begin == 1 && manager->Bdd_is_one_tautologic(top.function)) {
+    w.literals[top.begin] = -w.literals[top.begin];
+    return;
+  }
+  bdd f = build_top();
+  top.function = manager->Bdd_not(f);
+}
 
 void class_exp_bdd_parser::combine_top(int operator_code) {
-  bdd right = std::move(values_.back());
-  values_.pop_back();
-  bdd& left = values_.back();
+  parse_workspace& w = workspace();
+  if (operator_code == kExpBddAnd) {
+    stack_value& right = w.values.back();
+    stack_value& left = w.values[w.values.size() - 2];
+    if (manager->Bdd_is_one_tautologic(left.function)) {
+      left.function = right.function;
+    } else if (!manager->Bdd_is_one_tautologic(right.function)) {
+      left.function = manager->Bdd_and(left.function, right.function);
+    }
+    if (left.end != right.begin)
+      std::copy(w.literals.begin() + right.begin, w.literals.begin() + right.end,
+                w.literals.begin() + left.end);
+    left.end += right.end - right.begin;
+    w.values.pop_back();
+    w.literals.resize(w.values.back().end);
+    return;
+  }
+  bdd g = build_top();
+  w.values.pop_back();
+  bdd f = build_top();
+  bdd& combined = w.values.back().function;
   switch (operator_code) {
     case kExpBddOr:
-      left = manager->Bdd_or(left, right);
+      combined = manager->Bdd_or(f, g);
       break;
     case kExpBddXor:
-      left = manager->Bdd_xor(left, right);
-      break;
-    case kExpBddXnor:
-      left = manager->Bdd_xnor(left, right);
+      combined = manager->Bdd_xor(f, g);
       break;
     default:
-      left = manager->Bdd_and(left, right);
+      combined = manager->Bdd_xnor(f, g);
   }
 }
 
@@ -197,7 +348,7 @@ bool class_exp_bdd_parser::priority_of_name(std::size_t begin, std::size_t lengt
 
 void class_exp_bdd_parser::accept_line(int line_priority) {
   priority = line_priority;
-  result.reset(new bdd(values_.back()));
+  result.reset(new bdd(build_top()));
 }
 
 // ===================================================================== scanner and messages

@@ -92,8 +92,9 @@ class class_exp_bdd_parser {
   std::unique_ptr<bdd> result;
 
  private:
-  // The functions of the symbols on the LALR stack, in stack order.
-  std::vector<bdd> values_;
+  // The function of the top value of the stack, built from its pending
+  // conjunction of literals, which is released.
+  bdd build_top();
 };
 
 // The parser that exp_bddlex and exp_bddparse work for (null when none).

@@ -1,0 +1,61 @@
+// The lookup of a manager's variables by creation name: an open-addressing
+// hash table over views of the names, which the manager's name_table owns.
+// An expression parse looks up every name it reads, so this lookup is on the
+// path of every receptivity token.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zel {
+
+class variable_name_index {
+ public:
+  // name must stay valid (and unchanged) as long as the index is used.
+  void insert(std::string_view name, long id) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    place(name, id);
+    ++count_;
+  }
+  // The id of the name, or -1.
+  long find(std::string_view name) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
+      const slot& s = slots_[i];
+      if (s.id < 0) return -1;
+      if (s.name == name) return s.id;
+    }
+  }
+
+ private:
+  struct slot {
+    std::string_view name;
+    long id = -1;
+  };
+  static std::size_t hash(std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+  void place(std::string_view name, long id) {
+    std::size_t i = hash(name) & mask_;
+    while (slots_[i].id >= 0) i = (i + 1) & mask_;
+    slots_[i] = slot{name, id};
+  }
+  void grow() {
+    std::vector<slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, slot());
+    mask_ = slots_.size() - 1;
+    for (const slot& s : old)
+      if (s.id >= 0) place(s.name, s.id);
+  }
+
+  std::vector<slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace zel
