@@ -1,0 +1,71 @@
+// The determinism test of an automaton, state by state: in each state, at most
+// one leaving transition may fire for any valuation of the inputs, locals and
+// previous-value signals once priorities are applied, and under models 0 and 1
+// some transition must fire for every valuation. The container's members
+// (test_determinisme and its auto-completing variant, element_neutre_transitions,
+// expression_valide) are defined in determinism.cpp on the pieces below, which
+// work on one state's receptivity functions in a BDD manager of the caller.
+#pragma once
+
+#include <vector>
+
+#include "bdd/bddpp_manager.h"
+#include "util/lists.h"
+
+namespace zel {
+
+class zel_tpen_fichier;
+
+// The transitions that leave each state, in transition-table order:
+// ids[start[j] .. start[j + 1]) for state j. Initial transitions, and those
+// whose upstream state does not exist, belong to no state.
+struct outgoing_transitions {
+  list_int start;
+  list_int ids;
+};
+
+// Taken from the states' post lists when they agree with the transition table
+// (the usual case, linear in the number of transitions); rebuilt from the table
+// otherwise, in one pass as well.
+outgoing_transitions collect_outgoing_transitions(const zel_tpen_fichier& automaton);
+
+// Priorities of one state's kept transitions after the replacement of -1 (no
+// priority) by P + 1, P being the largest priority, or 0 when all are negative:
+// such a transition ranks after every other. Wider than int so that the rank
+// after the largest int is still larger.
+std::vector<long long> effective_priorities(const list_int& priorities);
+
+// The masked functions: transition k loses what any other transition i fires
+// on when first_masking <= priority(i) < priority(k). Masking uses the
+// unmasked functions.
+std::vector<bdd> mask_by_priority(bddpp_manager& manager, const std::vector<bdd>& functions,
+                                  const std::vector<long long>& priorities,
+                                  long long first_masking);
+
+// How the pairs of a state are searched for overlaps.
+enum class exclusion_search {
+  // One pass of conjunctions against the running disjunction; the pairs are
+  // examined only when that pass finds an overlap.
+  automatic,
+  // Every pair, always.
+  pairwise,
+};
+
+struct exclusion_findings {
+  bdd covered;        // the disjunction of the masked functions
+  int ambiguous = 0;  // the number of overlapping pairs
+};
+
+// Appends to report one entry per overlapping pair (k before i, k outer):
+// "ERROR: in state " + state_name + " :", a line break, "  several behaviors
+// possible when " + the overlap as a level-2 sum, two line breaks. Both searches
+// write exactly the same entries.
+exclusion_findings append_exclusion_findings(bddpp_manager& manager, const String& state_name,
+                                             const std::vector<bdd>& masked, String& report,
+                                             exclusion_search how = exclusion_search::automatic);
+
+// The receptivity syntax of the reports and of the completion transitions:
+// " or ", " and ", "not ".
+String receptivity_text(bddpp_manager& manager, const bdd& f, int level);
+
+}  // namespace zel

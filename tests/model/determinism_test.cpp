@@ -1,0 +1,396 @@
+// The determinism test and its auto-completing variant, the neutral-token
+// rewrite and the receptivity check, on small automata whose reports are
+// known, plus the two ways of searching a state for overlaps.
+#include "model/determinism.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/container.h"
+
+namespace zel {
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+// A transition of a test automaton: upstream, downstream, receptivity, priority.
+struct arc {
+  int from;
+  int to;
+  const char* receptivity;
+  int priority = 0;
+};
+
+// Inputs a, b, c; states s0 .. s(n-1); the arcs in table order.
+zel_tpen_fichier automaton(int model, int states, const std::vector<arc>& arcs) {
+  zel_tpen_fichier z;
+  z.def_modele(model);
+  for (const char* name : {"a", "b", "c"}) z.add_fin_input(zel_declaration_variables("bool", name));
+  for (int k = 0; k < states; ++k)
+    z.add_fin_etat(zel_tpen_etat(1, "s" + std::to_string(k), 5.0 * k, 2.0, zel_run_instance()));
+  for (const arc& t : arcs) {
+    zel_tpen_transition transition(t.from, t.to, 0.0, 0.0);
+    transition.modif_receptivite(String(t.receptivity));
+    transition.modif_priorite(t.priority);
+    z.add_fin_transition(transition);
+  }
+  return z;
+}
+
+struct verdict {
+  int result;
+  String report;
+  String errors;  // standard error during the test
+};
+
+verdict test(const zel_tpen_fichier& z) {
+  verdict v;
+  v.report = "left over";
+  CaptureStderr();
+  v.result = z.test_determinisme(v.report);
+  v.errors = GetCapturedStderr();
+  return v;
+}
+
+String undefined(const String& state, const String& when) {
+  return "ERROR: in state " + state + " :\n  behavior not defined when " + when + "\n";
+}
+String several(const String& state, const String& when) {
+  return "ERROR: in state " + state + " :\n  several behaviors possible when " + when + "\n\n";
+}
+
+TEST(determinism, reports) {
+  struct Case {
+    const char* name;
+    int model;
+    int states;
+    std::vector<arc> arcs;
+    int result;
+    String report;
+  } cases[] = {
+      {"no state", 0, 0, {}, 1, ""},
+      {"no leaving transition", 0, 2, {{-1, 0, "1"}}, 1, ""},
+      {"a and its negation", 0, 1, {{0, 0, "a"}, {0, 0, "not a"}}, 1, ""},
+      {"a and b",
+       0,
+       1,
+       {{0, 0, "a"}, {0, 0, "b"}},
+       0,
+       undefined("s0", "not a and not b") + several("s0", "a and b")},
+      {"b masked by the priority of a",
+       0,
+       1,
+       {{0, 0, "a", 0}, {0, 0, "b", 1}},
+       0,
+       undefined("s0", "not a and not b")},
+      // A smaller number wins, whatever the order of the transitions.
+      {"priority before order",
+       0,
+       1,
+       {{0, 0, "b", 1}, {0, 0, "a", 0}},
+       0,
+       undefined("s0", "not a and not b")},
+      // Masking uses the unmasked functions: "1" at rank 2 loses a and b.
+      {"three ranks", 0, 1, {{0, 0, "a", 0}, {0, 0, "b", 1}, {0, 0, "1", 2}}, 1, ""},
+      // -1 ranks after every prioritized transition of the state.
+      {"no priority ranks last", 0, 1, {{0, 0, "1", -1}, {0, 0, "a", 0}, {0, 0, "b", 5}}, 1, ""},
+      // All -1: they all rank 1 and none masks another.
+      {"all without priority", 0, 1, {{0, 0, "a", -1}, {0, 0, "1", -1}}, 0, several("s0", "a")},
+      // Below -1: masks nothing and is masked by nothing.
+      {"below -1", 0, 1, {{0, 0, "a", -2}, {0, 0, "1", 0}}, 0, several("s0", "a")},
+      {"model 1 incomplete",
+       1,
+       1,
+       {{0, 0, "a and b"}, {0, 0, "not a"}},
+       0,
+       undefined("s0", "a and not b")},
+      {"model 2 incomplete", 2, 1, {{0, 0, "a and b"}, {0, 0, "not a"}}, 1, ""},
+      {"model 3 incomplete", 3, 1, {{0, 0, "a"}}, 1, ""},
+      {"model 2 ambiguous", 2, 1, {{0, 1, "a"}, {0, 0, "a or b"}}, 0, several("s0", "a")},
+      {"model 3 ambiguous",
+       3,
+       2,
+       {{0, 1, "a"}, {0, 0, "a and c or b"}},
+       0,
+       several("s0", "a and b or a and c")},
+      // Every ambiguous pair has its own entry, in pair order.
+      {"three overlapping",
+       0,
+       1,
+       {{0, 0, "a"}, {0, 0, "b"}, {0, 0, "c or not a"}},
+       0,
+       several("s0", "a and b") + several("s0", "a and c") +
+           several("s0", "b and c or not a and b")},
+      // States in table order; an initial transition belongs to no state.
+      {"two states",
+       0,
+       3,
+       {{-1, 0, "a and"}, {1, 2, "a"}, {0, 1, "b"}, {0, 0, "not b"}, {1, 1, "b"}},
+       0,
+       undefined("s1", "not a and not b") + several("s1", "a and b")},
+  };
+  for (const Case& k : cases) {
+    verdict v = test(automaton(k.model, k.states, k.arcs));
+    EXPECT_EQ(v.result, k.result) << k.name;
+    EXPECT_EQ(v.report, k.report) << k.name;
+  }
+}
+
+TEST(determinism, undefined_model) {
+  zel_tpen_fichier z = automaton(0, 1, {{0, 0, "a"}, {0, 0, "a"}});
+  z.def_modele(-1);
+  verdict v = test(z);
+  EXPECT_EQ(v.result, 0);
+  EXPECT_EQ(v.report, "Automaton Model undefined ...");
+  EXPECT_EQ(z.test_determinisme_avec_auto_completion(), 1);
+  EXPECT_EQ(z.nbr_transitions(), 2);
+}
+
+TEST(determinism, parsing_errors_do_not_stop_the_test) {
+  // The failed receptivity is left out; the rest of the state is tested.
+  verdict v = test(automaton(0, 2,
+                             {{0, 0, "a"},
+                              {0, 1, "a / b"},
+                              {0, 0, "not a"},
+                              {1, 0, "(a"},
+                              {1, 1, "x and a"},
+                              {1, 1, ""},
+                              {1, 0, "<2> a"},
+                              {1, 1, "b"}}));
+  EXPECT_EQ(v.result, 0);
+  EXPECT_EQ(v.report,
+            "PARSING ERROR about transition :a / b\n"
+            "PARSING ERROR about transition :(a\n"
+            "PARSING ERROR about transition :x and a\n"
+            "PARSING ERROR about transition :\n"
+            "PARSING ERROR about transition :<2> a\n" +
+                undefined("s1", "not b"));
+  // The parser's own lines went to standard error.
+  EXPECT_NE(v.errors.find("/ char detection!"), String::npos);
+  EXPECT_NE(v.errors.find("bad parenthesing!"), String::npos);
+  EXPECT_NE(v.errors.find("name \"x\" not identificated"), String::npos);
+  EXPECT_NE(v.errors.find("unknown symbols '<' and '>'"), String::npos);
+}
+
+TEST(determinism, signals_of_the_test) {
+  // Inputs, locals and pre names are variables; outputs are not.
+  zel_tpen_fichier z = automaton(2, 1, {{0, 0, "a and l"}, {0, 0, "a and pre_o"}, {0, 0, "o"}});
+  z.add_fin_local(zel_declaration_variables("bool", "l"));
+  z.add_fin_pre(zel_declaration_pres("pre_o", "o"));
+  z.add_fin_output(zel_declaration_variables("bool", "o"));
+  verdict v = test(z);
+  EXPECT_EQ(v.result, 0);
+  EXPECT_EQ(v.report, "PARSING ERROR about transition :o\n" + several("s0", "a and l and pre_o"));
+}
+
+TEST(determinism, changes_nothing) {
+  zel_tpen_fichier z = automaton(0, 2, {{0, 0, "a"}, {0, 1, "b"}, {1, 1, "c"}});
+  const int stamp = z.ma_modif_signature();
+  String report;
+  EXPECT_EQ(z.test_determinisme(report), 0);
+  EXPECT_EQ(z.nbr_transitions(), 3);
+  EXPECT_EQ(z.receptivite_transition(1), "b");
+  EXPECT_EQ(z.ma_table_etats()[0].mes_transitions_post(), (list_int{0, 1}));
+  EXPECT_EQ(z.ma_modif_signature(), stamp);
+}
+
+TEST(determinism, post_lists_that_disagree_with_the_table) {
+  // A transition whose upstream state changed behind the container's back:
+  // the test goes by the transition table.
+  zel_tpen_fichier z = automaton(0, 2, {{0, 0, "a"}, {0, 1, "not a"}, {1, 1, "1"}});
+  z.ma_table_transitions()[1].modif_ident_etat_amont(1);
+  verdict v = test(z);
+  EXPECT_EQ(v.report, undefined("s0", "not a") + several("s1", "not a"));
+  outgoing_transitions out = collect_outgoing_transitions(z);
+  EXPECT_EQ(out.start, (list_int{0, 1, 3}));
+  EXPECT_EQ(out.ids, (list_int{0, 1, 2}));
+}
+
+TEST(determinism, auto_completion) {
+  // s0's only receptivity is a: a self-loop on not a is added. In s1 the
+  // prefixes rank the transitions: "<other> 1" loses a and b.
+  zel_tpen_fichier z = automaton(0, 2, {{0, 1, "a"}, {1, 1, "<1> a and b"}, {1, 0, "<other> 1"}});
+  CaptureStderr();
+  EXPECT_EQ(z.test_determinisme_avec_auto_completion(), 1);
+  EXPECT_EQ(GetCapturedStderr(), "");
+  ASSERT_EQ(z.nbr_transitions(), 4);
+  const zel_tpen_transition& added = z.ma_table_transitions()[3];
+  EXPECT_EQ(added.mon_ident_etat_amont(), 0);
+  EXPECT_EQ(added.mon_ident_etat_aval(), 0);
+  EXPECT_EQ(added.receptivite(), "not a");
+  EXPECT_EQ(added.ma_priorite(), 0);
+  EXPECT_EQ(added.mon_type_trans(), zel_tpen_transition::kStrong);
+  EXPECT_TRUE(added.liste_positions().empty());
+  EXPECT_TRUE(added.mes_actions().empty());
+  EXPECT_EQ(z.ma_table_etats()[0].mes_transitions_post(), (list_int{0, 3}));
+
+  // Completion at sum-of-products level 0, under every model; the state is
+  // complete afterwards.
+  zel_tpen_fichier x = automaton(3, 1, {{0, 0, "a and b"}});
+  EXPECT_EQ(x.test_determinisme_avec_auto_completion(), 1);
+  ASSERT_EQ(x.nbr_transitions(), 2);
+  EXPECT_EQ(x.receptivite_transition(1), "a and not b or not a");
+  x.def_modele(0);
+  String report;
+  EXPECT_EQ(x.test_determinisme(report), 1) << report;
+
+  // Masking by the text's ranks: "<2> a" keeps a and not b.
+  zel_tpen_fichier y = automaton(0, 1, {{0, 0, "<1> a and b"}, {0, 0, "<2> a"}});
+  EXPECT_EQ(y.test_determinisme_avec_auto_completion(), 1);
+  ASSERT_EQ(y.nbr_transitions(), 3);
+  EXPECT_EQ(y.receptivite_transition(2), "not a");
+  // Without a prefix, priority 0 neither masks nor is masked.
+  zel_tpen_fichier w = automaton(0, 1, {{0, 0, "a and b"}, {0, 0, "<1> a"}});
+  CaptureStderr();
+  EXPECT_EQ(w.test_determinisme_avec_auto_completion(), 0);
+  EXPECT_EQ(GetCapturedStderr(),
+            "ERROR: in state s0 :\n  several behaviors possible when a and b\n\n");
+  EXPECT_EQ(w.receptivite_transition(2), "not a");
+}
+
+TEST(determinism, auto_completion_findings) {
+  // Priority 0 in a text is no priority: "<0>" is refused, "<00>" masks nothing.
+  zel_tpen_fichier z =
+      automaton(0, 2, {{0, 0, "a"}, {0, 0, "<00> 1"}, {1, 1, "<0> a"}, {1, 1, "a / b"}});
+  CaptureStderr();
+  EXPECT_EQ(z.test_determinisme_avec_auto_completion(), 0);
+  String errors = GetCapturedStderr();
+  EXPECT_NE(errors.find("ERROR: in state s0 :\n  several behaviors possible when a\n\n"),
+            String::npos);
+  EXPECT_NE(errors.find("PARSING ERROR about transition :<0> a\n"), String::npos);
+  EXPECT_NE(errors.find("PARSING ERROR about transition :a / b\n"), String::npos);
+  // s0 is covered; s1 has nothing left to complete.
+  EXPECT_EQ(z.nbr_transitions(), 4);
+}
+
+TEST(determinism, neutral_token) {
+  zel_tpen_fichier z = automaton(0, 1,
+                                 {{0, 0, "tick and a"},
+                                  {0, 0, "ticks or a_tick"},
+                                  {0, 0, "not tick"},
+                                  {0, 0, "tick.x or (tick)"}});
+  z.element_neutre_transitions("tick");
+  EXPECT_EQ(z.receptivite_transition(0), "1 and a");
+  EXPECT_EQ(z.receptivite_transition(1), "ticks or a_tick");
+  EXPECT_EQ(z.receptivite_transition(2), "not 1");
+  EXPECT_EQ(z.receptivite_transition(3), "tick.x or (1)");
+}
+
+TEST(determinism, expression_valide) {
+  zel_tpen_fichier z = automaton(2, 0, {});
+  z.add_fin_local(zel_declaration_variables("bool", "l"));
+  z.add_fin_pre(zel_declaration_pres("pre_a", "a"));
+  z.add_fin_output(zel_declaration_variables("bool", "o"));
+  struct Case {
+    const char* text;
+    int valid;
+  } cases[] = {
+      {"a and not b", 1}, {"(a or l) and [pre_a]", 1},
+      {"tick", 1},        {"1", 1},
+      {"a + b * c", 1},   {"a >= 2", 1},
+      {"a and", 0},       {"o", 0},
+      {"x or a", 0},      {"(a or b", 0},
+  };
+  for (const Case& k : cases) {
+    CaptureStderr();  // the checker traces its tokens
+    EXPECT_EQ(z.expression_valide(k.text), k.valid) << k.text;
+    GetCapturedStderr();
+  }
+}
+
+// ---------------------------------------------------------------- the overlap searches
+
+class exclusion : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a", "b", "c", "d"}) v.push_back(m.New_var_last(name));
+  }
+  bdd parse(const char* text) {
+    int status = 1;
+    bdd f = m.Parse_expression(text, status);
+    EXPECT_EQ(status, 0) << text;
+    return f;
+  }
+  void expect_same_reports(const std::vector<bdd>& functions, const char* what) {
+    String automatic, pairwise;
+    exclusion_findings one =
+        append_exclusion_findings(m, "q", functions, automatic, exclusion_search::automatic);
+    exclusion_findings all =
+        append_exclusion_findings(m, "q", functions, pairwise, exclusion_search::pairwise);
+    EXPECT_EQ(automatic, pairwise) << what;
+    EXPECT_EQ(one.ambiguous, all.ambiguous) << what;
+    EXPECT_EQ(one.covered, all.covered) << what;
+  }
+  bddpp_manager m;
+  std::vector<bdd> v;
+};
+
+TEST_F(exclusion, both_searches_write_the_same_report) {
+  // Overlapping: several pairs, in pair order.
+  std::vector<bdd> overlapping = {parse("a"), parse("b"), parse("a and c"),
+                                  parse("not a and not b"), parse("d")};
+  String report;
+  exclusion_findings found = append_exclusion_findings(m, "q", overlapping, report);
+  EXPECT_EQ(found.ambiguous, 7);
+  const String first = "ERROR: in state q :\n  several behaviors possible when a and b\n\n";
+  EXPECT_EQ(report.substr(0, first.size()), first);
+  expect_same_reports(overlapping, "overlapping");
+  // Disjoint and complete: nothing to report, and the disjunction is 1.
+  std::vector<bdd> disjoint = {parse("not a and b"), parse("a"), parse("not a and not b and c"),
+                               parse("not a and not b and not c")};
+  report.clear();
+  found = append_exclusion_findings(m, "q", disjoint, report);
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(found.ambiguous, 0);
+  EXPECT_EQ(found.covered, m.Bdd_one());
+  expect_same_reports(disjoint, "disjoint");
+  // Overlaps of later functions only, with disjoint ones first.
+  expect_same_reports({parse("a"), parse("not a and b"), parse("c and not a"), parse("d and c")},
+                      "late");
+  expect_same_reports({}, "empty");
+
+  // Random lists of random functions, sometimes disjoint by construction.
+  std::mt19937 rng(3);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<bdd> functions;
+    bdd left = m.Bdd_one();
+    int n = std::uniform_int_distribution<int>(1, 7)(rng);
+    bool disjoint_list = round % 2 == 0;
+    for (int i = 0; i < n; ++i) {
+      bdd f = m.Bdd_function_by_id(std::uniform_int_distribution<unsigned>()(rng), 4, v.data());
+      if (disjoint_list) {
+        f = m.Bdd_and(f, left);
+        left = m.Bdd_and(left, m.Bdd_not(f));
+      }
+      functions.push_back(f);
+    }
+    expect_same_reports(functions, disjoint_list ? "random disjoint" : "random");
+  }
+}
+
+TEST_F(exclusion, masking) {
+  std::vector<bdd> f = {parse("a"), parse("b"), parse("c"), parse("1")};
+  // Ranks 2, 0, 1, 3: b is whole, c loses b, a loses b and c, 1 loses a, b, c.
+  std::vector<bdd> masked = mask_by_priority(m, f, {2, 0, 1, 3}, 0);
+  EXPECT_EQ(masked[1], parse("b"));
+  EXPECT_EQ(masked[2], parse("c and not b"));
+  EXPECT_EQ(masked[0], parse("a and not b and not c"));
+  EXPECT_EQ(masked[3], parse("not a and not b and not c"));
+  // From rank 1 on: rank 0 neither masks nor is masked.
+  masked = mask_by_priority(m, f, {2, 0, 1, 3}, 1);
+  EXPECT_EQ(masked[1], parse("b"));
+  EXPECT_EQ(masked[2], parse("c"));
+  EXPECT_EQ(masked[0], parse("a and not c"));
+
+  EXPECT_EQ(effective_priorities({-1, 3, -1, 0, -5}), (std::vector<long long>{4, 3, 4, 0, -5}));
+  EXPECT_EQ(effective_priorities({-1, -2}), (std::vector<long long>{1, -2}));
+  // After the largest int, -1 still ranks last.
+  EXPECT_EQ(effective_priorities({2147483647, -1})[1], 2147483648LL);
+}
+
+}  // namespace
+}  // namespace zel
