@@ -34,8 +34,9 @@ double receptivity_bytes(double s, double name_length) {
   if (s < 2) return 0.0;
   const double literal = name_length + 9.0;
   const double text = s * (s + 1) / 2.0 * literal;
-  // Each text has its own string object and block on the heap.
-  return text + s * (sizeof(String) + 2 * kBlockOverhead + 1);
+  // Each text sits, with the transition's actions, in a block of its own,
+  // and its letters in another.
+  return text + s * (sizeof(String) + sizeof(transition_actions) + 2 * kBlockOverhead + 1);
 }
 
 }  // namespace

@@ -38,13 +38,9 @@ bool names_text(const transition_actions& ids, const String* table, int count, c
   return false;
 }
 
-std::unique_ptr<String> stored_text(const String& text) {
-  return text.empty() ? nullptr : std::make_unique<String>(text);
-}
-
 }  // namespace
 
-zel_tpen_transition::zel_tpen_transition() : receptivite_(stored_text("???")) {}
+zel_tpen_transition::zel_tpen_transition() { own_extras().receptivite = "???"; }
 
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, double x_recep, double y_recep)
     : posx_recep_(x_recep), posy_recep_(y_recep), amont_(amont), aval_(aval) {}
@@ -62,35 +58,35 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans,
                                          const list_double* points, const double* x_recep,
                                          const double* y_recep, int priorite,
                                          const String& receptivite, const list_int& actions)
-    : receptivite_(stored_text(receptivite)),
-      posx_recep_(x_recep != nullptr ? *x_recep : 0.0),
+    : posx_recep_(x_recep != nullptr ? *x_recep : 0.0),
       posy_recep_(y_recep != nullptr ? *y_recep : 0.0),
-      actions_(actions),
       type_trans_(type_trans),
       priorite_(priorite),
       amont_(amont),
       aval_(aval) {
   if (points != nullptr) points_ = *points;
+  modif_receptivite(receptivite);
+  modif_actions(actions);
 }
 
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans, double x_recep,
                                          double y_recep, int priorite, const String& receptivite,
                                          const list_int& actions)
-    : receptivite_(stored_text(receptivite)),
-      posx_recep_(x_recep),
+    : posx_recep_(x_recep),
       posy_recep_(y_recep),
-      actions_(actions),
       type_trans_(type_trans),
       priorite_(priorite),
       amont_(amont),
-      aval_(aval) {}
+      aval_(aval) {
+  modif_receptivite(receptivite);
+  modif_actions(actions);
+}
 
 zel_tpen_transition::zel_tpen_transition(const zel_tpen_transition& other)
-    : receptivite_(other.receptivite_ ? stored_text(*other.receptivite_) : nullptr),
+    : extras_(other.extras_ ? std::make_unique<extras>(*other.extras_) : nullptr),
       posx_recep_(other.posx_recep_),
       posy_recep_(other.posy_recep_),
       points_(other.points_),
-      actions_(other.actions_),
       type_trans_(other.type_trans_),
       priorite_(other.priorite_),
       amont_(other.amont_),
@@ -104,29 +100,35 @@ zel_tpen_transition& zel_tpen_transition::operator=(const zel_tpen_transition& o
 const String& zel_tpen_transition::receptivite() const {
   // Shared by every transition without a receptivity.
   static const String no_receptivity;
-  return receptivite_ ? *receptivite_ : no_receptivity;
+  return extras_ ? extras_->receptivite : no_receptivity;
+}
+
+const transition_actions& zel_tpen_transition::actions() const {
+  static const transition_actions no_actions;
+  return extras_ ? extras_->actions : no_actions;
+}
+
+zel_tpen_transition::extras& zel_tpen_transition::own_extras() {
+  if (!extras_) extras_ = std::make_unique<extras>();
+  return *extras_;
 }
 
 // A text already stored is changed in place, so that a reference obtained
 // from receptivite() keeps reading it.
 void zel_tpen_transition::modif_receptivite(const String& text) {
-  if (receptivite_) {
-    *receptivite_ = text;
-  } else if (!text.empty()) {
-    receptivite_ = std::make_unique<String>(text);
-  }
+  if (extras_ || !text.empty()) own_extras().receptivite = text;
 }
 
 void zel_tpen_transition::modif_receptivite(String&& text) {
-  if (receptivite_) {
-    *receptivite_ = std::move(text);
-  } else if (!text.empty()) {
-    receptivite_ = std::make_unique<String>(std::move(text));
-  }
+  if (extras_ || !text.empty()) own_extras().receptivite = std::move(text);
+}
+
+void zel_tpen_transition::modif_actions(const list_int& actions) {
+  if (extras_ || !actions.empty()) own_extras().actions = actions;
 }
 
 void zel_tpen_transition::add_actions(const list_int& actions) {
-  actions_.append(actions.data(), actions.size());
+  if (!actions.empty()) own_extras().actions.append(actions.data(), actions.size());
 }
 
 void zel_tpen_transition::translate_ident_etats(int n) {
@@ -135,20 +137,23 @@ void zel_tpen_transition::translate_ident_etats(int n) {
 }
 
 bool zel_tpen_transition::existe_action(int id) const {
-  return std::find(actions_.begin(), actions_.end(), id) != actions_.end();
+  const transition_actions& ids = actions();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 bool zel_tpen_transition::existe_action(const String* table_actions, int nbr_actions,
                                         const String& action) const {
-  return names_text(actions_, table_actions, nbr_actions, action);
+  return names_text(actions(), table_actions, nbr_actions, action);
 }
 
 void zel_tpen_transition::translate_ident_actions(int n) {
-  rebuild_reversed(actions_, [=](int id) { return id + n; });
+  if (extras_) rebuild_reversed(extras_->actions, [=](int id) { return id + n; });
 }
 
 void zel_tpen_transition::replace_action(int old_id, int new_id) {
-  rebuild_reversed(actions_, [=](int id) { return id == old_id ? new_id : id; });
+  if (extras_) {
+    rebuild_reversed(extras_->actions, [=](int id) { return id == old_id ? new_id : id; });
+  }
 }
 
 void zel_tpen_transition::add_point(double x, double y) {
@@ -246,7 +251,7 @@ double zel_tpen_transition::posymin() const {
 
 std::size_t zel_tpen_transition::zel_length_bound() const {
   return kFixedLineChars + 4 * kMaxIntChars + receptivite().size() +
-         (points_.size() + 2) * (kMaxDoubleChars + 1) + actions_.size() * (kMaxIntChars + 1);
+         (points_.size() + 2) * (kMaxDoubleChars + 1) + actions().size() * (kMaxIntChars + 1);
 }
 
 char* zel_tpen_transition::write_zel(char* out, int modele) const {
@@ -277,10 +282,10 @@ char* zel_tpen_transition::write_zel(char* out, int modele) const {
   const String& text = receptivite();
   out = put_text(out, text.data(), text.size());
   out = put_literal(out, "\" / ");
-  const int* actions = actions_.data();
-  for (std::size_t i = 0; i < actions_.size(); ++i) {
+  const transition_actions& ids = actions();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i > 0) *out++ = ' ';
-    out = write_int(out, actions[i]);
+    out = write_int(out, ids[i]);
   }
   return out;
 }

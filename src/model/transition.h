@@ -58,7 +58,7 @@ class zel_tpen_transition {
   double posx_receptivite() const { return posx_recep_; }
   double posy_receptivite() const { return posy_recep_; }
   list_double liste_positions() const { return points_.to_vector(); }
-  list_int mes_actions() const { return actions_.to_vector(); }
+  list_int mes_actions() const { return actions().to_vector(); }
   int mon_ident_etat_amont() const { return amont_; }
   int mon_ident_etat_aval() const { return aval_; }
   bool est_initiale() const { return amont_ == -1; }
@@ -68,13 +68,13 @@ class zel_tpen_transition {
   // follows later changes once the transition has a non-empty one.
   const String& receptivite() const;
   const transition_points& points() const { return points_; }
-  const transition_actions& actions() const { return actions_; }
+  const transition_actions& actions() const;
 
   void modif_type_trans(int k) { type_trans_ = k; }
   void modif_priorite(int p) { priorite_ = p; }
   void modif_receptivite(const String& text);
   void modif_receptivite(String&& text);
-  void modif_actions(const list_int& actions) { actions_ = actions; }
+  void modif_actions(const list_int& actions);
   void add_actions(const list_int& actions);
   // The container's pre and post lists are not updated by these.
   void modif_ident_etat_amont(int id) { amont_ = id; }
@@ -129,13 +129,18 @@ class zel_tpen_transition {
  private:
   int point_count() const { return static_cast<int>(points_.size() / 2); }
 
-  // Only a receptivity that is not empty takes room: graphs without
-  // conditions have millions of transitions with none.
-  std::unique_ptr<String> receptivite_;
+  // What the transitions of a bare graph, millions of them, do without: a
+  // receptivity and actions. They take room only once one is set.
+  struct extras {
+    String receptivite;
+    transition_actions actions;
+  };
+  extras& own_extras();
+
+  std::unique_ptr<extras> extras_;
   double posx_recep_ = 0.0;
   double posy_recep_ = 0.0;
   transition_points points_;  // x1, y1, x2, y2, ...
-  transition_actions actions_;
   int type_trans_ = kStrong;
   int priorite_ = 0;
   int amont_ = -1;
