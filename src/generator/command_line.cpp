@@ -22,6 +22,7 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kHelpWidth = 100;
+constexpr int kReportWidth = 80;
 constexpr int kFirstOptionIndex = 6;
 
 // Shared by both help texts, between eight blanks and ", version ".
@@ -53,19 +54,7 @@ int generate(const vortigen_arguments& arguments, std::ostream& err) {
     return kExitFailure;
   }
   if (arguments.states <= 0) return kExitSuccess;
-
-  // The determinism test of the automaton (not with graph only) belongs here,
-  // between the construction and the writing: a failed test shows its report
-  // in the big message window and ends the run with status 1, no file written.
-
-  String reason;
-  if (!automaton.put_zel(arguments.file_name, arguments.name, &reason)) {
-    err << "ERREUR: impossible d'ecrire le fichier " << arguments.file_name << " (" << reason
-        << ")!!!\n";
-    return kExitFailure;
-  }
-  fl_show_Smessages("automaton " + arguments.file_name + " generated");
-  return kExitSuccess;
+  return test_and_write_automaton(automaton, arguments, err);
 }
 
 // Shapes that cannot fit are refused before they are built; should memory
@@ -82,6 +71,28 @@ int generate_within_memory(const vortigen_arguments& arguments, std::ostream& er
 }
 
 }  // namespace
+
+int test_and_write_automaton(const zel_tpen_fichier& automaton, const vortigen_arguments& arguments,
+                             std::ostream& err) {
+  // A non-deterministic automaton is not written: the report of the test is
+  // shown and the run ends with status 1. A graph alone has no receptivities
+  // to test.
+  if (!arguments.graph_only) {
+    String report;
+    if (automaton.test_determinisme(report) == 0) {
+      fl_show_Sbigmessages(report, kReportWidth);
+      return kExitFailure;
+    }
+  }
+  String reason;
+  if (!automaton.put_zel(arguments.file_name, arguments.name, &reason)) {
+    err << "ERREUR: impossible d'ecrire le fichier " << arguments.file_name << " (" << reason
+        << ")!!!\n";
+    return kExitFailure;
+  }
+  fl_show_Smessages("automaton " + arguments.file_name + " generated");
+  return kExitSuccess;
+}
 
 int read_count(const char* text) {
   if (text == nullptr) return 0;

@@ -9,6 +9,8 @@
 
 namespace zel {
 
+class zel_tpen_fichier;
+
 // What the first arguments ask for.
 enum class vortigen_request {
   no_argument,   // nothing after the program name
@@ -37,6 +39,13 @@ extern const char* const kVortigenVersion;
 // the first other character, 0 without digits), held to the range of a 32-bit
 // int: a count beyond it gives the nearest bound.
 int read_count(const char* text);
+
+// The end of a generation once the automaton is built: the determinism test
+// (not with graph only), whose failure shows the report in the big message
+// window and answers 1 with no file; then the file and the end message.
+// Returns the exit status.
+int test_and_write_automaton(const zel_tpen_fichier& automaton, const vortigen_arguments& arguments,
+                             std::ostream& err);
 
 // Reads argv[0 .. argc - 1] (argv[0] is the program name).
 vortigen_arguments parse_vortigen_arguments(int argc, const char* const* argv);
