@@ -5,8 +5,8 @@
 // more than the list itself. Only for trivially copyable T.
 //
 // Invariant: size_ <= N means the values sit in the storage itself; otherwise
-// the storage holds the address of a heap block, whose capacity is the smallest N x 2^k not below
-// size_, so the capacity never needs to be stored.
+// the storage holds the address of a heap block whose capacity is the
+// smallest N x 2^k not below size_, so the capacity never needs storing.
 #pragma once
 
 #include <algorithm>
