@@ -25,7 +25,7 @@ class variable_name_index {
     for (std::size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
       const slot& s = slots_[i];
       if (s.id < 0) return -1;
-      if (s.name == name) return s.id;
+      if (same(s.name, name)) return s.id;
     }
   }
 
@@ -34,6 +34,13 @@ class variable_name_index {
     std::string_view name;
     long id = -1;
   };
+  // Names are short: a plain loop beats a call to memcmp.
+  static bool same(std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i] != y[i]) return false;
+    return true;
+  }
   static std::size_t hash(std::string_view name) {
     std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;

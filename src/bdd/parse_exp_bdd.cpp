@@ -69,13 +69,19 @@ bool all_digits(const String& text) {
 // alone for the empty text; with_priority receives the prefix's value.
 bdd parse_text(bddpp_manager& manager, const String& text, int& with_priority, int& status) {
   if (text.empty()) return manager.Bdd_zero();
-  if (text.find('/') != String::npos) {
+  bool slash = false;
+  long balance = 0;  // "(" minus ")"; square brackets are not counted
+  for (char c : text) {
+    if (c == '/') slash = true;
+    balance += (c == '(') - (c == ')');
+  }
+  if (slash) {
     std::cerr << "PARSING ERROR about expression: \"" << text << "\": / char detection!"
               << std::endl;
     status = 1;
     return manager.Bdd_zero();
   }
-  if (std::count(text.begin(), text.end(), '(') != std::count(text.begin(), text.end(), ')')) {
+  if (balance != 0) {
     std::cerr << "PARSING ERROR about expression: \"" << text << "\": bad parenthesing!"
               << std::endl;
     status = 1;
@@ -257,11 +263,20 @@ bdd class_exp_bdd_parser::build_top() {
   // fill a fair part of it, as in conditions over all the inputs.
   const bool walk = static_cast<std::size_t>(high - low) <= 16 * present.size();
   if (!walk) std::sort(present.begin(), present.end(), std::greater<long>());
-  bdd cube = manager->Bdd_one();
+  // The cube so far, as a node and the link type of the edge to it. Each
+  // literal's variable lies above the cube, so its node is the literal's
+  // variable with the cube on one side and the constant zero on the other.
+  bdd_node* const one = manager->Bdd_node_one();
+  bdd_node* cube_node = one;
+  int cube_link = 1;
   auto add = [&](long index) {
     if (!contradiction) {
-      bdd x = manager->Bdd_var_by_index(index);
-      cube = manager->Bdd_and(sign[index] < 0 ? manager->Bdd_not(x) : x, cube);
+      int link = 1;
+      cube_node =
+          sign[index] > 0
+              ? manager->Find_or_create_bdd_node(index, cube_link, -1, cube_node, one, link)
+              : manager->Find_or_create_bdd_node(index, -1, cube_link, one, cube_node, link);
+      cube_link = link;
     }
     sign[index] = 0;
   };
@@ -272,6 +287,7 @@ bdd class_exp_bdd_parser::build_top() {
     for (long index : present) add(index);
   }
   if (contradiction) return manager->Bdd_zero();  // x and not x
+  bdd cube(manager, cube_link, cube_node);
   if (manager->Bdd_is_one_tautologic(top.function)) return cube;
   return manager->Bdd_and(top.function, cube);
 }

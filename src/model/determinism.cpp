@@ -16,9 +16,11 @@ namespace {
 // Between states no function of the test is held any more: every node but
 // the variables is garbage. Once the manager holds this many nodes it is
 // replaced by a fresh one with the same variables, which frees them all at
-// once, far cheaper than a collection that visits each of them, and keeps the
-// working set of the next states small.
-constexpr std::size_t kRenewAbove = std::size_t{1} << 16;
+// once, cheaper than a collection that visits each of them. Renewing about
+// every state that built a few thousand nodes keeps the tables of the next
+// state small enough to stay in the processor's caches, which matters more
+// than the cost of a fresh manager.
+constexpr std::size_t kRenewAbove = std::size_t{1} << 12;
 
 // One BDD variable per input, then per local, then per pre name, each group in
 // table order.
