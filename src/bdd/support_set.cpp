@@ -7,7 +7,9 @@ namespace zel {
 
 namespace {
 
-constexpr std::size_t kMemoSlots = std::size_t{1} << 14;
+// The memo of unions grows with the cells, up to its largest size: a fresh
+// pool (each new manager has one) then costs little to set up.
+constexpr std::size_t kMaxMemoSlots = std::size_t{1} << 14;
 constexpr std::size_t kInitialSlots = 1024;
 constexpr std::size_t kBlockCells = 4096;
 
@@ -20,11 +22,11 @@ std::uint64_t mix64(std::uint64_t x) {
   return x;
 }
 
-std::size_t memo_slot(long id, const void* a, const void* b) {
+std::size_t memo_slot(long id, const void* a, const void* b, std::size_t slots) {
   std::uint64_t h =
       mix64(static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL ^
             reinterpret_cast<std::uintptr_t>(a) ^ (reinterpret_cast<std::uintptr_t>(b) << 7));
-  return static_cast<std::size_t>(h) & (kMemoSlots - 1);
+  return static_cast<std::size_t>(h) & (slots - 1);
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ support_set_pool::support_set_pool()
     : slots_(kInitialSlots, nullptr),
       mask_(kInitialSlots - 1),
       used_in_last_block_(kBlockCells),
-      memo_(kMemoSlots) {}
+      memo_(kInitialSlots) {}
 
 support_cell* support_set_pool::allocate() {
   if (!free_.empty()) {
@@ -130,7 +132,10 @@ support_set support_set_pool::singleton(long id) {
 // the tail of the result as it stands.
 support_set support_set_pool::with_union(long id, support_set a, support_set b) {
   if (a.head_ > b.head_) std::swap(a, b);
-  memo_entry& slot = memo_[memo_slot(id, a.head_, b.head_)];
+  // Resized here, before an entry is held, never while one is.
+  if (memo_.size() < kMaxMemoSlots && memo_.size() < slots_.size())
+    memo_.assign(std::min(kMaxMemoSlots, slots_.size()), memo_entry());
+  memo_entry& slot = memo_[memo_slot(id, a.head_, b.head_, memo_.size())];
   if (slot.result && slot.id == id && slot.a == a.head_ && slot.b == b.head_)
     return support_set(slot.result);
 
