@@ -316,7 +316,7 @@ TEST(expression_tokens, same_tokens_as_next_Stringtoken) {
       "a and b or not c",  "  <2>  a.b&!c ",   "[x_1 | -3.5] -", "a\tb\n c", "   ", "a",
       "not(I0 >= -1.5)  ", "@,.a b--1.2.3 -x", "((a))",          ""};
   std::mt19937 rng(11);
-  const std::string alphabet = "ab1_.,@- ()[]<>!~&|+\t/x0";
+  const std::string alphabet = "ab1_.,@- ()[]<>!~&|+\t/x0\xe9\x8c\n";
   for (int i = 0; i < 300; ++i) {
     std::string text;
     int length = std::uniform_int_distribution<int>(0, 30)(rng);
