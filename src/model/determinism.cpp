@@ -112,6 +112,7 @@ state_outcome test_state(bddpp_manager& manager, const zel_tpen_fichier& automat
   }
   return found;
 }
+
 }  // namespace
 
 // ===================================================================== shared pieces
