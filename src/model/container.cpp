@@ -466,12 +466,26 @@ void zel_tpen_fichier::parse_etats(const list_etats& etats) {
   etats_ = etats;
 }
 
+void zel_tpen_fichier::parse_etats(list_etats&& etats) {
+  add_pending_components();
+  etats_ = std::move(etats);
+}
+
 void zel_tpen_fichier::parse_transitions(const list_transitions& transitions) {
   flush_components();
-  const int n = static_cast<int>(transitions.size());
+  adopt_transition_count(static_cast<int>(transitions.size()));
+  transitions_ = transitions;
+}
+
+void zel_tpen_fichier::parse_transitions(list_transitions&& transitions) {
+  flush_components();
+  adopt_transition_count(static_cast<int>(transitions.size()));
+  transitions_ = std::move(transitions);
+}
+
+void zel_tpen_fichier::adopt_transition_count(int n) {
   // A list that fits keeps the slots; a longer one sets the capacity to its length.
   if (n >= capacite_transitions_) capacite_transitions_ = n;
-  transitions_ = transitions;
 }
 
 void zel_tpen_fichier::normalise_diametre_etats() {

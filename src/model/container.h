@@ -108,8 +108,12 @@ class zel_tpen_fichier {
 
   // ------------------------------------------------------------ loading
   // These leave the pre and post lists and the components to the calls below.
+  // The forms taking an rvalue move the list in rather than copy it: a loaded
+  // automaton's tables are built once, not twice.
   void parse_etats(const list_etats& etats);
+  void parse_etats(list_etats&& etats);
   void parse_transitions(const list_transitions& transitions);
+  void parse_transitions(list_transitions&& transitions);
   void normalise_diametre_etats();
   // Recomputes the components under models other than -1 and 0.
   void update_simple_connexite();
@@ -223,6 +227,7 @@ class zel_tpen_fichier {
   bool etat_existe(int i) const { return i >= 0 && i < nbr_etats(); }
   bool transition_existe(int i) const { return i >= 0 && i < nbr_transitions(); }
   void append_transition_slot();
+  void adopt_transition_count(int n);
   void register_new_transition();
   void components_changed();
   void flush_components() const;
