@@ -14,6 +14,7 @@
 #include "bdd/bddpp.h"
 #include "generator/command_line.h"
 #include "generator/random_automaton.h"
+#include "generator/shapes.h"
 #include "model/container.h"
 #include "util/random_source.h"
 
@@ -22,17 +23,6 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
-
-automaton_shape shape(int n, int d, int i, int o, bool alone = false, bool graph_only = false) {
-  automaton_shape s;
-  s.states = n;
-  s.density = d;
-  s.inputs = i;
-  s.outputs = o;
-  s.alone = alone;
-  s.graph_only = graph_only;
-  return s;
-}
 
 // The automaton of vortigen's construction under model 0, seeded by the test.
 void build(zel_tpen_fichier& automaton, const automaton_shape& s, unsigned seed) {

@@ -11,6 +11,7 @@
 
 #include "generator/condition_check.h"
 #include "generator/independent_cases.h"
+#include "generator/shapes.h"
 #include "util/random_source.h"
 
 namespace zel {
@@ -20,17 +21,6 @@ using testing_conditions::bad_valuation_counts;
 using testing_conditions::cube;
 using testing_conditions::exclusive_and_exhaustive;
 using testing_conditions::read_condition;
-
-automaton_shape shape(int n, int d, int i, int o, bool alone = false, bool graph_only = false) {
-  automaton_shape s;
-  s.states = n;
-  s.density = d;
-  s.inputs = i;
-  s.outputs = o;
-  s.alone = alone;
-  s.graph_only = graph_only;
-  return s;
-}
 
 std::string describe(const automaton_shape& s) {
   std::ostringstream text;
