@@ -482,8 +482,11 @@ String next_Stringtoken(const String& s, char sep, String& rest) {
   return token;
 }
 
-String next_record(const String& s, char c, String& rest) {
-  std::size_t at = s.find(c);
+namespace {
+
+// The record before the separator at position at (the whole text when there
+// is none); rest receives what follows the separator. s may be rest itself.
+String split_record_at(const String& s, std::size_t at, String& rest) {
   if (at == String::npos) {
     String record = s;
     rest.clear();
@@ -492,32 +495,22 @@ String next_record(const String& s, char c, String& rest) {
   String record = s.substr(0, at);
   rest = s.substr(at + 1);
   return record;
+}
+
+}  // namespace
+
+String next_record(const String& s, char c, String& rest) {
+  return split_record_at(s, s.find(c), rest);
 }
 
 String next_record(const String& s, const char* chars, String& rest, char& found) {
-  std::size_t at = chars == nullptr ? String::npos : s.find_first_of(chars);
-  if (at == String::npos) {
-    String record = s;
-    rest.clear();
-    found = ' ';
-    return record;
-  }
-  found = s[at];
-  String record = s.substr(0, at);
-  rest = s.substr(at + 1);
-  return record;
+  const std::size_t at = chars == nullptr ? String::npos : s.find_first_of(chars);
+  found = at == String::npos ? ' ' : s[at];
+  return split_record_at(s, at, rest);
 }
 
 String last_record(const String& s, char c, String& rest) {
-  std::size_t at = s.rfind(c);
-  if (at == String::npos) {
-    String record = s;
-    rest.clear();
-    return record;
-  }
-  String record = s.substr(0, at);
-  rest = s.substr(at + 1);
-  return record;
+  return split_record_at(s, s.rfind(c), rest);
 }
 
 int find_token(const String& s, const String& token) {
