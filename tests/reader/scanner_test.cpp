@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <vector>
@@ -208,6 +210,188 @@ TEST(scanner, many_tokens_across_refills) {
     EXPECT_EQ(r.tokens[3 * i + 1], (token{VIRGULE_CODE, ","}));
     EXPECT_EQ(r.tokens[3 * i + 2], (token{STRING_CODE, "\"s" + std::to_string(i) + "\""}));
   }
+}
+
+// The token table applied the plain way, for comparison: at each position the
+// longest match of every rule, the earliest rule on a tie; a byte no rule
+// takes is copied.
+scan_result reference_scan(const String& in) {
+  static const std::vector<std::pair<String, int>> literals = {
+      {"basic_model:", BASIC_MODEL_CODE},
+      {"par_automata_model:", PAR_AUTOMATA_MODEL_CODE},
+      {"light_esterel_model:", LIGHT_ESTEREL_MODEL_CODE},
+      {"synccharts_model:", SYNCCHARTS_MODEL_CODE},
+      {"vhdl_assign:", LE_VHDL_ASSIGN_CODE},
+      {"c_assign:", LE_C_ASSIGN_CODE},
+      {"nusmv_assign:", LE_NUSMV_ASSIGN_CODE},
+      {"lustre_assign:", LE_LUSTRE_ASSIGN_CODE},
+      {"esterel_assign:", LE_ESTEREL_ASSIGN_CODE},
+      {"NS:", N_S_CODE},
+      {"FS:", F_S_CODE},
+      {":", DEUX_POINTS_CODE},
+      {";", POINT_VIRGULE_CODE},
+      {",", VIRGULE_CODE},
+      {"(", PAR_OUVRANTE_CODE},
+      {")", PAR_FERMANTE_CODE},
+      {"Name:", NAME_CODE},
+      {"Type:", TYPE_CODE},
+      {"Input:", INPUT_CODE},
+      {"Sensor:", SENSOR_CODE},
+      {"Output:", OUTPUT_CODE},
+      {"Local:", LOCAL_CODE},
+      {"Variable:", VARIABLE_CODE},
+      {"Action:", ACTION_CODE},
+      {"Pre:", PRE_CODE},
+      {"---", UNDEF_CODE},
+      {"Star:", STAR_CODE},
+      {"Encapsulation:", ENCAPSULATION_CODE},
+      {"Run:", RUN_CODE},
+      {"Function:", FUNCTION_CODE},
+      {"Constant:", CONSTANT_CODE},
+      {"Transition:", TRANSITION_CODE},
+      {"To:", TO_CODE},
+      {"From:", FROM_CODE},
+      {"By:", BY_CODE},
+      {"/", SLASH_CODE},
+  };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto word_byte = [&](char c) {
+    return digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  };
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  scan_result r;
+  std::size_t i = 0;
+  const std::size_t n = in.size();
+  while (i < n) {
+    if (blank(in[i])) {
+      while (i < n && blank(in[i])) ++i;
+      continue;
+    }
+    std::size_t best = 0;
+    int code = 0;
+    auto offer = [&](std::size_t length, int c) {
+      if (length > best) {
+        best = length;
+        code = c;
+      }
+    };
+    for (const auto& [text, c] : literals) {
+      if (in.compare(i, text.size(), text) == 0) offer(text.size(), c);
+    }
+    std::size_t j = i;
+    if (j < n && in[j] == '-') ++j;
+    std::size_t k = j;
+    while (k < n && digit(in[k])) ++k;
+    if (k > j) {
+      offer(k - i, NUMBER_CODE);
+      if (k < n && in[k] == '.') {
+        std::size_t f = k + 1;
+        while (f < n && digit(in[f])) ++f;
+        offer(f - i, DNUMBER_CODE);
+      }
+    }
+    std::size_t w = i;
+    while (w < n && word_byte(in[w])) ++w;
+    offer(w - i, WORD_CODE);
+    if (in[i] == '"') {
+      const std::size_t close = in.find('"', i + 1);
+      if (close != String::npos) offer(close + 1 - i, STRING_CODE);
+    }
+    if (best == 0) {
+      r.copied += in[i++];
+      continue;
+    }
+    r.tokens.push_back({code, in.substr(i, best)});
+    i += best;
+  }
+  return r;
+}
+
+// Random texts of every kind of token, stray byte, zero byte, lone double
+// quote and string, short and far longer than the scanner's buffer, so that
+// tokens start and end on every side of its refills and growths.
+TEST(scanner, agrees_with_the_token_table_on_random_texts) {
+  const std::vector<String> pieces = {"Name:",
+                                      "NS:",
+                                      "FS:",
+                                      "Star:",
+                                      "Transition:",
+                                      "From:",
+                                      "basic_model:",
+                                      "c_assign:",
+                                      "Input",
+                                      "NS",
+                                      ":",
+                                      ";",
+                                      ",",
+                                      "(",
+                                      ")",
+                                      "/",
+                                      "---",
+                                      "-",
+                                      ".",
+                                      "+",
+                                      "\r",
+                                      "\xe9",
+                                      String("\0", 1),
+                                      "\"",
+                                      "12",
+                                      "-7",
+                                      "3.25",
+                                      "-0.5",
+                                      "1.",
+                                      "12abc",
+                                      "w_1",
+                                      "1e",
+                                      " ",
+                                      "\n",
+                                      "\t",
+                                      "\"\"",
+                                      "\"a b\"",
+                                      String("\"x\0y\"", 5),
+                                      "\"two\nlines\""};
+  std::mt19937 random(20240611u);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int round = 0; round < 300; ++round) {
+    String input;
+    const std::size_t target = round % 10 == 0 ? 40000 + pick(40000) : pick(3000);
+    while (input.size() < target) {
+      const std::size_t kind = pick(20);
+      if (kind == 0) {
+        // A long string, or a long run with no closing quote.
+        String body(1 + pick(round % 10 == 0 ? 30000 : 500), 'q');
+        for (char& c : body) {
+          if (pick(40) == 0) c = pieces[pick(pieces.size())][0];
+        }
+        body.erase(std::remove(body.begin(), body.end(), '"'), body.end());
+        input += "\"" + body + (pick(4) == 0 ? "" : "\"");
+      } else {
+        input += pieces[pick(pieces.size())];
+      }
+    }
+    const scan_result expected = reference_scan(input);
+    const scan_result r = scan(input);
+    ASSERT_EQ(r.tokens, expected.tokens) << "round " << round;
+    ASSERT_EQ(r.copied, expected.copied) << "round " << round;
+  }
+}
+
+// A string whose closing quote sits on each side of the end of the first
+// buffer, and a lone quote whose search runs through several refills to the
+// end of the input before the bytes after it are scanned.
+TEST(scanner, strings_across_the_first_refill) {
+  for (std::size_t at = 16370; at < 16400; ++at) {
+    const String input = String(at - 3, ' ') + "\"" + String(2, 's') + "\" w";
+    const scan_result r = scan(input);
+    EXPECT_EQ(r.tokens, (std::vector<token>{{STRING_CODE, "\"ss\""}, {WORD_CODE, "w"}})) << at;
+  }
+  String tail;
+  for (int i = 0; i < 10000; ++i) tail += " w" + std::to_string(i);
+  const scan_result r = scan("a \"" + tail);
+  ASSERT_EQ(r.tokens.size(), 10001u);
+  EXPECT_EQ(r.tokens[0], (token{WORD_CODE, "a"}));
+  EXPECT_EQ(r.tokens[10000], (token{WORD_CODE, "w9999"}));
+  EXPECT_EQ(r.copied, "\"");
 }
 
 // A stream whose reads fail hard.
