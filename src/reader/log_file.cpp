@@ -86,6 +86,12 @@ std::streamsize log_file::buffer::xsputn(const char* s, std::streamsize n) {
   return n;
 }
 
+char* log_file::buffer::room_in_new_block(std::size_t n) {
+  if (n > kBlockSize) return nullptr;
+  drain();
+  return pptr();
+}
+
 int log_file::buffer::sync() {
   drain();
   return 0;

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -34,6 +35,13 @@ class log_file : public std::ostream {
   // the reason of the first failed write or of the close, when bytes were lost.
   bool close(String* reason);
 
+  // For a writer of many short pieces (the loader's trace lines): the place
+  // of the next n bytes of output in the buffer; write them there and hand
+  // their end to commit. Null when n exceeds a block: write through the
+  // stream instead. Both ways keep the order of the output.
+  char* room(std::size_t n) { return buffer_.room(n); }
+  void commit(char* end) { buffer_.commit(end); }
+
  private:
   class buffer : public std::streambuf {
    public:
@@ -42,6 +50,10 @@ class log_file : public std::ostream {
     void attach(int fd);
     // Writes out and closes; 0 or the first error number.
     int detach();
+    char* room(std::size_t n) {
+      return n <= static_cast<std::size_t>(epptr() - pptr()) ? pptr() : room_in_new_block(n);
+    }
+    void commit(char* end) { pbump(static_cast<int>(end - pptr())); }
 
    protected:
     int_type overflow(int_type c) override;
@@ -51,6 +63,7 @@ class log_file : public std::ostream {
    private:
     void write_out(const char* s, std::size_t n);
     void drain();
+    char* room_in_new_block(std::size_t n);
 
     std::unique_ptr<char[]> space_;
     int fd_ = -1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -34,6 +35,30 @@ bool is_directory(const String& name) {
   return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// "group[,alternative] --> ": two numbers of 11 characters at most, a comma
+// and the arrow.
+constexpr std::size_t kMaxTracePrefix = 11 + 1 + 11 + 5;
+
+// Rule numbers are one or two digits: those skip the general conversion.
+char* put_number(char* out, int n) {
+  if (n >= 0 && n < 100) {
+    if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
+    *out++ = static_cast<char>('0' + n % 10);
+    return out;
+  }
+  return std::to_chars(out, out + 11, n).ptr;
+}
+
+char* put_trace_prefix(char* out, int group, int alternative) {
+  out = put_number(out, group);
+  if (alternative != 1) {
+    *out++ = ',';
+    out = put_number(out, alternative);
+  }
+  std::memcpy(out, " --> ", 5);
+  return out + 5;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- class_zel_parser
@@ -48,6 +73,7 @@ class_zel_parser::~class_zel_parser() {
 int class_zel_parser::parse(std::ostream& log, int debug) {
   log_ = &log;
   debug_ = debug;
+  direct_log_ = debug != 0 ? dynamic_cast<log_file*>(&log) : nullptr;
   pzel_parser = this;
   delete result_;
   result_ = nullptr;
@@ -64,6 +90,7 @@ int class_zel_parser::parse(std::ostream& log, int debug) {
     result_ = nullptr;
   }
   log_->flush();
+  direct_log_ = nullptr;
   return status;
 }
 
@@ -74,14 +101,24 @@ zel_tpen_fichier* class_zel_parser::release_resultat() {
 }
 
 void class_zel_parser::trace(int group, int alternative, std::string_view label) {
+  if (direct_log_ != nullptr) {
+    if (char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1)) {
+      out = put_trace_prefix(out, group, alternative);
+      std::memcpy(out, label.data(), label.size());
+      out += label.size();
+      *out++ = '\n';
+      direct_log_->commit(out);
+      return;
+    }
+  }
   if (log_ != nullptr) zel_debuger_law(group, alternative, label, debug_, *log_);
 }
 
 void class_zel_parser::trace_token(int group, int alternative) {
   if (debug_ == 0 || log_ == nullptr || scanner_ == nullptr) return;
   // The token's bytes as matched, zero bytes included.
-  const std::string_view text(scanner_->YYText(), static_cast<std::size_t>(scanner_->YYLeng()));
-  zel_debuger_law(group, alternative, text, debug_, *log_);
+  trace(group, alternative,
+        std::string_view(scanner_->YYText(), static_cast<std::size_t>(scanner_->YYLeng())));
 }
 
 void class_zel_parser::log_line(std::string_view text) {
@@ -123,12 +160,7 @@ void zel_debuger_law(int group, int alternative, std::string_view label, int deb
   // One line of "group[,alternative] --> label", formatted without the
   // stream's locale and handed to the stream's buffer in one piece when short.
   char line[256];
-  char* end = std::to_chars(line, line + 16, group).ptr;
-  if (alternative != 1) {
-    *end++ = ',';
-    end = std::to_chars(end, end + 16, alternative).ptr;
-  }
-  for (char c : {' ', '-', '-', '>', ' '}) *end++ = c;
+  char* end = put_trace_prefix(line, group, alternative);
   if (label.size() < static_cast<std::size_t>(line + sizeof line - end)) {
     end = std::copy(label.begin(), label.end(), end);
     *end++ = '\n';

@@ -20,6 +20,8 @@ class zelFlexLexer;
 
 namespace zel {
 
+class log_file;
+
 class class_zel_parser {
  public:
   // Becomes the current parser; no scanner, no result, trace off.
@@ -58,6 +60,9 @@ class class_zel_parser {
  private:
   int debug_ = 0;
   std::ostream* log_ = nullptr;
+  // The log stream when it is a load log and the trace is on: trace lines
+  // are then written straight into its buffer.
+  log_file* direct_log_ = nullptr;
   zelFlexLexer* scanner_ = nullptr;
   zel_tpen_fichier* result_ = nullptr;
 };

@@ -201,13 +201,19 @@ zel_declaration_progs legacy_run(const String& path_and_file, const String& modu
                                list_declaration_variables(), list_declaration_variables());
 }
 
+// The receptivity is moved in, not copied: on large automata it is most of
+// what a transition holds.
 zel_tpen_transition* make_transition(int amont, int aval, int kind, list_double*& points,
                                      double x, double y, int priority, String*& receptivity,
                                      list_int*& actions) {
   const std::unique_ptr<list_double> p(pass(points));
   const std::unique_ptr<String> r(pass(receptivity));
   const std::unique_ptr<list_int> a(pass(actions));
-  return new zel_tpen_transition(amont, aval, kind, p.get(), &x, &y, priority, *r, *a);
+  auto t = std::make_unique<zel_tpen_transition>(amont, aval, kind, *p, x, y);
+  t->modif_priorite(priority);
+  t->modif_receptivite(std::move(*r));
+  t->modif_actions(*a);
+  return t.release();
 }
 
 // The header's lists, each released once the container holds its copy.
@@ -727,7 +733,7 @@ def_stars:
   STAR_TOKEN liste_stars POINT_VIRGULE_TOKEN {
     zp.trace(33, 1, "definition table etat");
     const std::unique_ptr<list_etats> states(pass($2));
-    if (zel_tpen_fichier* c = zp.resultat()) c->parse_etats(*states);
+    if (zel_tpen_fichier* c = zp.resultat()) c->parse_etats(std::move(*states));
   }
 ;
 
@@ -802,7 +808,7 @@ def_transitions:
   TRANSITION_TOKEN liste_transitions POINT_VIRGULE_TOKEN {
     zp.trace(43, 1, "definition table transition");
     const std::unique_ptr<list_transitions> transitions(pass($2));
-    if (zel_tpen_fichier* c = zp.resultat()) c->parse_transitions(*transitions);
+    if (zel_tpen_fichier* c = zp.resultat()) c->parse_transitions(std::move(*transitions));
   }
 ;
 
