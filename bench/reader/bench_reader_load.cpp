@@ -1,7 +1,8 @@
 // Loads .zel files with the reader and compares the speed with a plain read
 // of the same bytes and with the scanner alone: prints, per file, its size,
 // the best time of each over a few rounds as MB/s, the ratio of the load to
-// the plain read, and the peak memory of the process.
+// the plain read, the fresh memory a load touches (its floor on this machine)
+// and the peak memory of the process.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -50,6 +51,14 @@ long peak_rss_mb() {
   return usage.ru_maxrss / 1024;
 }
 
+// Pages the process has touched for the first time so far: each costs the
+// machine's fresh-memory rate (bench_fresh_memory), whatever the code does.
+long fresh_pages() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,14 +78,15 @@ int main(int argc, char** argv) {
   // The loader names each file on standard output; keep the table readable.
   std::FILE* table = fdopen(dup(1), "w");
   std::freopen("/dev/null", "w", stdout);
-  std::fprintf(table, "%-14s %8s %10s %10s %10s %8s %8s %12s\n", "file", "MB", "read MB/s",
-               "scan MB/s", "load MB/s", "load s", "ratio", "transitions");
+  std::fprintf(table, "%-14s %8s %10s %10s %10s %8s %8s %12s %12s\n", "file", "MB", "read MB/s",
+               "scan MB/s", "load MB/s", "load s", "ratio", "transitions", "fresh MB");
   for (const char* path : files) {
     double best_read = 1e30;
     double best_load = 1e30;
     double best_scan = 1e30;
     std::size_t bytes = 0;
     int transitions = -1;
+    long fewest_pages = -1;
     for (int r = 0; r < rounds; ++r) {
       auto start = clock_type::now();
       bytes = plain_read(path);
@@ -85,8 +95,11 @@ int main(int argc, char** argv) {
       scan_only(path);
       best_scan = std::min(best_scan, seconds_since(start));
       start = clock_type::now();
+      const long pages_before = fresh_pages();
       std::unique_ptr<zel::zel_tpen_fichier> a(zel::parse(path));
       best_load = std::min(best_load, seconds_since(start));
+      const long pages = fresh_pages() - pages_before;
+      if (fewest_pages < 0 || pages < fewest_pages) fewest_pages = pages;
       if (!a) {
         std::fprintf(table, "%s: load failed\n", path);
         return 1;
@@ -94,9 +107,9 @@ int main(int argc, char** argv) {
       transitions = a->nbr_transitions();
     }
     const double mb = static_cast<double>(bytes) / 1e6;
-    std::fprintf(table, "%-14s %8.1f %10.0f %10.0f %10.0f %8.3f %7.1fx %12d\n", path, mb,
+    std::fprintf(table, "%-14s %8.1f %10.0f %10.0f %10.0f %8.3f %7.1fx %12d %12.0f\n", path, mb,
                  mb / best_read, mb / best_scan, mb / best_load, best_load, best_load / best_read,
-                 transitions);
+                 transitions, static_cast<double>(fewest_pages) * 4096 / 1e6);
     std::fflush(table);
   }
   std::fprintf(table, "peak memory: %ld MB\n", peak_rss_mb());
