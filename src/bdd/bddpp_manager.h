@@ -177,6 +177,12 @@ class bddpp_manager {
   int Bdd_OneSat(bdd_node* F, int link, int* array);
   bdd Bdd_satisfy(const bdd& f);
   bdd Literals_to_bdd(const int* array);
+  // The conjunction of a list of literals, each a variable id + 1, negated
+  // for a negative literal, in any order and with repeats; the constant zero
+  // when a variable comes with both signs, the constant one for no literal.
+  // Built from the deepest variable up, one node per variable, without any
+  // conjunction.
+  bdd Literal_list_to_bdd(const long* literals, std::size_t count);
   void Bdd_to_literals(const bdd& f, int* array);
   void Bdd_node_to_literals(int a, bdd_node* F, int* array);
   void Bdd_to_literals(const bdd& f, list_long& positives, list_long& negatives);
@@ -201,6 +207,11 @@ class bddpp_manager {
   // The same, accepting a priority prefix: priority receives its value (0
   // without one, -1 for "other" or "default").
   bdd Parse_expression(const String& text, int& priority, int& status);
+  // Conjunctions of literals are read in one pass instead of by the grammar
+  // (cube_text.h); switched off, every text goes through the grammar. The
+  // results, statuses and messages are the same either way.
+  void Parse_set_cube_reading(bool on) { use_cube_reading_ = on; }
+  bool Parse_cube_reading_used() const { return use_cube_reading_; }
 
   // ---------------------------------------------------------------- sums of products
   // Every form empties list first. Level 0 (and any level but 1, 2 and 3):
@@ -283,11 +294,19 @@ class bddpp_manager {
   // every name it reads. The keys view those of name_table, whose nodes stay put.
   variable_name_index name_index_;
   bool use_computed_table_ = true;
+  bool use_cube_reading_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
   std::vector<bdd_node*> gc_in_map_, gc_unreferenced_, gc_freed_;
+  // Scratch of Literal_list_to_bdd: by variable index, the sign of the
+  // literal met (0 for none, all 0 between two calls), and those indexes.
+  std::vector<signed char> cube_sign_at_index_;
+  std::vector<long> cube_indexes_;
 
   void grow_tables_if_full();
   bdd_node* create_variable_node(long id);
+  // The node of "x and cube" (positive) or "not x and cube", x the variable at
+  // index, which lies above every variable of the cube (cube_node, link).
+  bdd_node* literal_above(long index, bool positive, bdd_node* cube_node, int& link);
   bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
                         const bdd_unique_table::probe& where);
   void forget_computed_results();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -39,6 +40,67 @@ bdd bddpp_manager::Literals_to_bdd(const int* array) {
     r = Bdd_and(r, array[index] == 1 ? x : Bdd_not(x));
   }
   return r;
+}
+
+bdd_node* bddpp_manager::literal_above(long index, bool positive, bdd_node* cube_node, int& link) {
+  // "if x then cube else 0" or "if x then 0 else cube", with the then edge
+  // kept normal as Find_or_create_bdd_node keeps it.
+  const long id = id_of_index[index];
+  bdd_node* then_node = positive ? cube_node : one_node;
+  bdd_node* else_node = positive ? one_node : cube_node;
+  const int else_link = -link;
+  if (!positive) link = -1;
+  if (then_node == one_node && else_node == one_node)
+    return else_link == 1 ? one_node : var_nodes[id];
+  Map->reserve_one();
+  bdd_unique_table::probe where;
+  if (bdd_node* found = Map->find(id, else_link, then_node, else_node, &where)) return found;
+  return create_node(id, else_link, then_node, else_node, where);
+}
+
+bdd bddpp_manager::Literal_list_to_bdd(const long* literals, std::size_t count) {
+  if (count == 0) return Bdd_one();
+  std::vector<signed char>& sign = cube_sign_at_index_;
+  if (sign.size() < static_cast<std::size_t>(var_count)) sign.resize(var_count, 0);
+  std::vector<long>& present = cube_indexes_;
+  present.clear();
+  long low = var_count, high = -1;
+  bool contradiction = false;
+  for (std::size_t k = 0; k < count; ++k) {
+    const long literal = literals[k];
+    const long index = index_of_id[(literal < 0 ? -literal : literal) - 1];
+    const signed char s = literal < 0 ? -1 : 1;
+    if (sign[index] == 0) {
+      present.push_back(index);
+      low = std::min(low, index);
+      high = std::max(high, index);
+    } else if (sign[index] != s) {
+      contradiction = true;
+    }
+    sign[index] = s;
+  }
+  if (contradiction) {
+    for (long index : present) sign[index] = 0;
+    return Bdd_zero();  // x and not x
+  }
+  // Walking the range of indexes is cheaper than sorting when the literals
+  // fill a fair part of it, as in conditions over all the inputs.
+  bdd_node* node = one_node;
+  int link = 1;
+  if (static_cast<std::size_t>(high - low) <= 16 * present.size()) {
+    for (long index = high; index >= low; --index) {
+      if (sign[index] == 0) continue;
+      node = literal_above(index, sign[index] > 0, node, link);
+      sign[index] = 0;
+    }
+  } else {
+    std::sort(present.begin(), present.end(), std::greater<long>());
+    for (long index : present) {
+      node = literal_above(index, sign[index] > 0, node, link);
+      sign[index] = 0;
+    }
+  }
+  return handle(link, node);
 }
 
 namespace {

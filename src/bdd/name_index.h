@@ -41,9 +41,24 @@ class variable_name_index {
       if (x[i] != y[i]) return false;
     return true;
   }
+  // The bytes are gathered eight at a time and each group is mixed in with
+  // one multiplication: the names of receptivities ("I57") are a few bytes,
+  // and a multiplication per byte would cost more than the rest of the lookup.
   static std::size_t hash(std::string_view name) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    const char* p = name.data();
+    std::size_t left = name.size();
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ left;
+    while (left > 0) {
+      std::size_t take = left < 8 ? left : 8;
+      std::uint64_t group = 0;
+      for (std::size_t i = 0; i < take; ++i)
+        group |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+      h = (h ^ group) * 0xbf58476d1ce4e5b9ULL;
+      h ^= h >> 31;
+      p += take;
+      left -= take;
+    }
+    h *= 0x94d049bb133111ebULL;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
   void place(std::string_view name, long id) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 
+#include "bdd/cube_text.h"
 #include "util/stringpp.h"
 
 namespace zel {
@@ -31,10 +32,7 @@ struct stack_value {
 struct parse_workspace {
   std::vector<stack_value> values;
   std::vector<long> literals;  // variable id + 1, negated for a negative literal
-  // By variable index: the sign of the literal met, 0 for none; all 0
-  // between two builds.
-  std::vector<signed char> sign_at_index;
-  std::vector<long> present;  // the indexes of the literals of one build
+  cube_reading cube;           // what the one-pass reader found
   void clear() {
     values.clear();
     literals.clear();
@@ -46,20 +44,6 @@ parse_workspace& workspace() {
   return shared;
 }
 
-// The word characters of next_Stringtoken (est_lc), by byte.
-struct word_characters {
-  bool table[256];
-  word_characters() {
-    for (int c = 0; c < 256; ++c) table[c] = est_lc(static_cast<char>(c));
-  }
-  bool operator()(char c) const { return table[static_cast<unsigned char>(c)]; }
-};
-const word_characters is_word;
-
-bool same(const char* text, std::size_t length, const char* word) {
-  return std::strlen(word) == length && std::memcmp(text, word, length) == 0;
-}
-
 bool all_digits(const String& text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -69,6 +53,16 @@ bool all_digits(const String& text) {
 // alone for the empty text; with_priority receives the prefix's value.
 bdd parse_text(bddpp_manager& manager, const String& text, int& with_priority, int& status) {
   if (text.empty()) return manager.Bdd_zero();
+  // The commonest texts, conjunctions of literals, are read in one pass and
+  // their cube built directly. Such a text holds neither "/" nor a bracket,
+  // so the prechecks below have nothing to say about it; the reader declines
+  // everything else.
+  cube_reading& cube = workspace().cube;
+  if (manager.Parse_cube_reading_used() && read_cube_text(manager, text, cube)) {
+    status = 0;
+    if (cube.zero) return manager.Bdd_zero();
+    return manager.Literal_list_to_bdd(cube.literals.data(), cube.literals.size());
+  }
   bool slash = false;
   long balance = 0;  // "(" minus ")"; square brackets are not counted
   for (char c : text) {
@@ -102,42 +96,7 @@ bdd parse_text(bddpp_manager& manager, const String& text, int& with_priority, i
 // ===================================================================== tokens
 
 int exp_bdd_token_code(const char* text, std::size_t length) {
-  if (length == 0) return kExpBddEnd;
-  if (length == 1) {
-    switch (text[0]) {
-      case '+':
-      case '|':
-        return kExpBddOr;
-      case '.':
-      case '&':
-        return kExpBddAnd;
-      case '!':
-      case '~':
-        return kExpBddNot;
-      case '(':
-      case '[':
-        return kExpBddOpen;
-      case ')':
-      case ']':
-        return kExpBddClose;
-      case '<':
-        return kExpBddOpenAngle;
-      case '>':
-        return kExpBddCloseAngle;
-      case '0':
-        return kExpBddZero;
-      case '1':
-        return kExpBddOne;
-      default:
-        return kExpBddName;
-    }
-  }
-  if (same(text, length, "or") || same(text, length, "OR")) return kExpBddOr;
-  if (same(text, length, "and") || same(text, length, "AND")) return kExpBddAnd;
-  if (same(text, length, "xor") || same(text, length, "XOR")) return kExpBddXor;
-  if (same(text, length, "xnor") || same(text, length, "XNOR")) return kExpBddXnor;
-  if (same(text, length, "not") || same(text, length, "NOT")) return kExpBddNot;
-  return kExpBddName;
+  return expression_tokens::token_code(text, length);
 }
 
 // ===================================================================== parser object
@@ -195,12 +154,7 @@ int class_exp_bdd_parser::scan() {
     token.assign(1, ' ');
     return kExpBddName;
   }
-  std::size_t end = p + 1;
-  if (text[p] == '-') {
-    while (end < size && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
-  } else if (is_word(text[p])) {
-    while (end < size && is_word(text[end])) ++end;
-  }
+  const std::size_t end = expression_tokens::token_end(text, size, p);
   position = end;
   token_begin = p;
   token.assign(text + p, end - p);
@@ -231,63 +185,12 @@ void class_exp_bdd_parser::push_constant(bool one) {
 bdd class_exp_bdd_parser::build_top() {
   parse_workspace& w = workspace();
   stack_value& top = w.values.back();
-  const std::size_t count = top.end - top.begin;
-  if (count == 0) return top.function;
-  // The literals are placed by variable index, then the cube is built from
-  // the deepest variable up: each literal lands above the cube built so far,
-  // so that every conjunction is one step.
-  const std::vector<long>& index_of_id = manager->index_of_id;
-  std::vector<signed char>& sign = w.sign_at_index;
-  if (sign.size() < static_cast<std::size_t>(manager->var_count))
-    sign.resize(manager->var_count, 0);
-  std::vector<long>& present = w.present;
-  present.clear();
-  long low = manager->var_count, high = -1;
-  bool contradiction = false;
-  for (std::size_t k = top.begin; k < top.end; ++k) {
-    long literal = w.literals[k];
-    long index = index_of_id[(literal < 0 ? -literal : literal) - 1];
-    signed char s = literal < 0 ? -1 : 1;
-    if (sign[index] == 0) {
-      present.push_back(index);
-      low = std::min(low, index);
-      high = std::max(high, index);
-    } else if (sign[index] != s) {
-      contradiction = true;
-    }
-    sign[index] = s;
-  }
+  if (top.end == top.begin) return top.function;
+  // Built once, from the deepest variable up: building it as written, one
+  // literal at a time, would cost time quadratic in its length.
+  bdd cube = manager->Literal_list_to_bdd(w.literals.data() + top.begin, top.end - top.begin);
   w.literals.resize(top.begin);
   top.end = top.begin;
-  // Walking the range of indexes is cheaper than sorting when the literals
-  // fill a fair part of it, as in conditions over all the inputs.
-  const bool walk = static_cast<std::size_t>(high - low) <= 16 * present.size();
-  if (!walk) std::sort(present.begin(), present.end(), std::greater<long>());
-  // The cube so far, as a node and the link type of the edge to it. Each
-  // literal's variable lies above the cube, so its node is the literal's
-  // variable with the cube on one side and the constant zero on the other.
-  bdd_node* const one = manager->Bdd_node_one();
-  bdd_node* cube_node = one;
-  int cube_link = 1;
-  auto add = [&](long index) {
-    if (!contradiction) {
-      int link = 1;
-      cube_node =
-          sign[index] > 0
-              ? manager->Find_or_create_bdd_node(index, cube_link, -1, cube_node, one, link)
-              : manager->Find_or_create_bdd_node(index, -1, cube_link, one, cube_node, link);
-      cube_link = link;
-    }
-    sign[index] = 0;
-  };
-  if (walk) {
-    for (long index = high; index >= low; --index)
-      if (sign[index] != 0) add(index);
-  } else {
-    for (long index : present) add(index);
-  }
-  if (contradiction) return manager->Bdd_zero();  // x and not x
-  bdd cube(manager, cube_link, cube_node);
   if (manager->Bdd_is_one_tautologic(top.function)) return cube;
   return manager->Bdd_and(top.function, cube);
 }

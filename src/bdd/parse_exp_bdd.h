@@ -23,26 +23,10 @@
 #include <vector>
 
 #include "bdd/bddpp_manager.h"
+#include "bdd/expression_tokens.h"
 #include "util/lists.h"
 
 namespace zel {
-
-// Token codes of the scanner; 0 is the end of the input.
-enum exp_bdd_token : int {
-  kExpBddEnd = 0,
-  kExpBddOr = 258,
-  kExpBddAnd = 259,
-  kExpBddXor = 260,
-  kExpBddXnor = 261,
-  kExpBddNot = 264,
-  kExpBddOpen = 265,
-  kExpBddClose = 266,
-  kExpBddOpenAngle = 267,
-  kExpBddCloseAngle = 268,
-  kExpBddName = 269,
-  kExpBddZero = 270,
-  kExpBddOne = 271,
-};
 
 // The class of a token's text (kExpBddEnd for the empty text).
 int exp_bdd_token_code(const char* text, std::size_t length);

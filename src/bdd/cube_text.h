@@ -1,0 +1,38 @@
+// One-pass reading of the commonest receptivities: the constants "1" and
+// "0" and conjunctions of literals ("x", "not x", with every synonym of
+// "not" and "and"), such as the generator writes for every transition. Such
+// a text needs neither the LALR parser nor any Boolean operation: its
+// function is the cube of its literals. The reader answers only when it is
+// sure of what the full parser would give; for anything else (brackets, "or",
+// a priority prefix, an unknown name, a token after the conjunction, ...) it
+// declines and the full parser decides, with its messages.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "util/lists.h"
+
+namespace zel {
+
+class bddpp_manager;
+
+// What the reader found in a text, in text order.
+struct cube_reading {
+  // Variable id + 1, negated for a negative literal; repeats and
+  // contradictions are kept as written.
+  std::vector<long> literals;
+  // A factor was the constant zero (a "0", or "1" under an odd number of
+  // negations): the function is the constant zero.
+  bool zero = false;
+};
+
+// True when text is a conjunction of factors, each an odd or even number of
+// negations before a name of a variable created in manager, "0" or "1",
+// followed by nothing but blanks. Parse_expression then gives exactly the
+// conjunction of what reading holds, with status 0, no priority and no
+// message. False otherwise, with reading unspecified. The empty text, and a
+// text of blanks only, are declined.
+bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& reading);
+
+}  // namespace zel

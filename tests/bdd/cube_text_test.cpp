@@ -1,0 +1,210 @@
+// The one-pass reader of conjunctions of literals and the cubes built from
+// literal lists: Parse_expression must give the same function, status,
+// priority and messages whether the reader takes a text or the grammar does,
+// over texts that are conjunctions and texts that only nearly are.
+#include "bdd/cube_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bdd_test_support.h"
+
+namespace zel_test {
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+using zel::cube_reading;
+using zel::read_cube_text;
+
+// Names that look like operators or constants, and names made of one of the
+// characters the prechecks look at ("/" is refused before any lookup).
+const std::vector<std::string> kVariables = {"a",  "b",  "c",  "a.b", "x_1", "01", "band",
+                                             "Or", "I7", "-3", "*",   "/",   "\t", " "};
+
+class cube_texts : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& name : kVariables) m.New_var_last(name);
+  }
+
+  struct outcome {
+    bdd f;
+    int status = 42;
+    int priority = 99;
+    std::string messages;
+    bool operator==(const outcome& o) const {
+      return f == o.f && status == o.status && priority == o.priority && messages == o.messages;
+    }
+  };
+  outcome parse(const std::string& text, bool reader, bool with_priority) {
+    m.Parse_set_cube_reading(reader);
+    outcome o;
+    CaptureStderr();
+    o.f = with_priority ? m.Parse_expression(text, o.priority, o.status)
+                        : m.Parse_expression(text, o.status);
+    o.messages = GetCapturedStderr();
+    m.Parse_set_cube_reading(true);
+    return o;
+  }
+  // Both forms, with and without the reader: true when the reader took it.
+  bool expect_same_either_way(const std::string& text) {
+    for (bool with_priority : {false, true}) {
+      outcome grammar = parse(text, false, with_priority);
+      outcome reader = parse(text, true, with_priority);
+      EXPECT_TRUE(grammar == reader)
+          << "\"" << text << "\" " << (with_priority ? "with" : "without") << " priority: status "
+          << grammar.status << " / " << reader.status << ", messages \"" << grammar.messages
+          << "\" / \"" << reader.messages << "\"";
+    }
+    cube_reading reading;
+    return read_cube_text(m, text, reading);
+  }
+
+  bddpp_manager m;
+};
+
+TEST_F(cube_texts, what_the_reader_takes) {
+  struct Case {
+    const char* text;
+    bool taken;
+    std::vector<long> literals;  // id + 1, negated for a negative literal
+    bool zero;
+  } cases[] = {
+      {"a", true, {1}, false},
+      {"not I7 and b and not c", true, {-9, 2, -3}, false},
+      {"!a & ~b . NOT c AND x_1", true, {-1, -2, -3, 5}, false},
+      {"not not a", true, {1}, false},
+      {"not!~a", true, {-1}, false},
+      {"  a  and  b  ", true, {1, 2}, false},
+      {"1", true, {}, false},
+      {"0", true, {}, true},
+      {"a and not 1", true, {1}, true},
+      {"a.b and band and Or and 01", true, {4, 7, 8, 6}, false},
+      {"-3 and * and \t", true, {10, 11, 13}, false},
+      {"a and not a", true, {1, -1}, false},
+      {"a&b", true, {1, 2}, false},
+      // Left to the grammar.
+      {"", false, {}, false},
+      {"   ", false, {}, false},
+      {"a b", false, {}, false},
+      {"a and ", false, {}, false},
+      {"a and", false, {}, false},
+      {"a or b", false, {}, false},
+      {"(a)", false, {}, false},
+      {"[a] and b", false, {}, false},
+      {"<1> a", false, {}, false},
+      {"a and q", false, {}, false},
+      {"a and /", false, {}, false},
+      {"not", false, {}, false},
+  };
+  for (const Case& k : cases) {
+    cube_reading reading;
+    ASSERT_EQ(read_cube_text(m, k.text, reading), k.taken) << "\"" << k.text << "\"";
+    if (!k.taken) continue;
+    EXPECT_EQ(reading.literals, k.literals) << k.text;
+    EXPECT_EQ(reading.zero, k.zero) << k.text;
+  }
+  // A run of negations far longer than any receptivity is left to the grammar.
+  std::string negations;
+  for (int i = 0; i < 65; ++i) negations += "not ";
+  cube_reading reading;
+  EXPECT_TRUE(read_cube_text(m, negations.substr(4) + "a", reading));
+  EXPECT_FALSE(read_cube_text(m, negations + "a", reading));
+}
+
+TEST_F(cube_texts, same_outcome_as_the_grammar) {
+  // Hand-picked near misses first, then random texts: mostly conjunctions
+  // of literals, each possibly broken by one change.
+  std::vector<std::string> texts = {
+      "a",           "not a",  "a and b", "a b",        "a ]",       "a )",      "a ) (",
+      "a <2>",       "a and",  "a and ",  "a or b",     "a xor b",   "<2> a",    "<00> a",
+      "<0> a",       "a / b",  "a and /", "/",          "(a",        "q",        "a and q",
+      "   ",         "",       "1",       "0",          "not 0",     "1 and a",  "0 and q",
+      "a and not a", "a  ",    "not",     "not not",    "a and not", "a.b",      "a . b",
+      "a .b",        "a&b",    "a& b",    "-3 and a",   "- and a",   "a and \t", "\tand a",
+      "a\tand b",    "not\ta", "nota",    "a and band", "a andb"};
+  // Deep enough for the parser's stack limit: "memory exhausted".
+  std::string deep;
+  for (int i = 0; i < 10001; ++i) deep += "not ";
+  texts.push_back(deep + "a");
+  const std::vector<std::string> names = {"a",  "b",  "c", "a.b", "x_1", "01", "band", "Or",
+                                          "I7", "-3", "*", "q",   "I8",  "0",  "1",    "/"};
+  const std::vector<std::string> nots = {"not ", "NOT ", "!", "~", "! ", "not not ", "Not "};
+  const std::vector<std::string> ands = {" and ", " AND ",   " & ",   " . ", "&",
+                                         " &",    "  and  ", " And ", " and"};
+  const std::vector<std::string> breaks = {" or c", " ]",   " )", "(",  " b",   " ",
+                                           "  ",    "/",    "\t", " <", " and", " xor a",
+                                           "<1> ",  " not", "[",  "0 ", " 1",   " and (b)"};
+  std::mt19937 rng(2024);
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
+  };
+  auto chance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int factors = std::uniform_int_distribution<int>(1, 6)(rng);
+    for (int k = 0; k < factors; ++k) {
+      if (k > 0) text += chance(92) ? " and " : pick(ands);
+      if (chance(40)) text += chance(80) ? "not " : pick(nots);
+      text += chance(85) ? pick({"a", "b", "c", "I7"}) : pick(names);
+    }
+    if (chance(30)) {
+      const std::string broken = pick(breaks);
+      if (chance(50)) {
+        text += broken;
+      } else {
+        text.insert(std::uniform_int_distribution<std::size_t>(0, text.size())(rng), broken);
+      }
+    }
+    if (chance(10)) text = " " + text;
+    texts.push_back(text);
+  }
+  int taken = 0, left = 0;
+  for (const std::string& text : texts) (expect_same_either_way(text) ? taken : left)++;
+  // Both paths were exercised at length.
+  EXPECT_GT(taken, 1000);
+  EXPECT_GT(left, 500);
+}
+
+TEST(literal_lists, same_cube_as_the_conjunction) {
+  // Variables inserted before others, so that ids and indexes differ.
+  bddpp_manager m;
+  for (const char* name : {"a", "b", "c", "d"}) m.New_var_last(name);
+  m.New_var_before(0, "e");
+  m.New_var_before(2, "f");
+  m.New_var_after(5, "g");
+  const long vars = m.var_count;
+  std::mt19937 rng(5);
+  for (int round = 0; round < 500; ++round) {
+    std::vector<long> literals;
+    const int count = std::uniform_int_distribution<int>(0, 9)(rng);
+    bdd expected = m.Bdd_one();
+    for (int k = 0; k < count; ++k) {
+      long id = std::uniform_int_distribution<long>(0, vars - 1)(rng);
+      bool positive = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+      literals.push_back(positive ? id + 1 : -(id + 1));
+      bdd x = m.Bdd_var_by_id(id);
+      expected = m.Bdd_and(expected, positive ? x : m.Bdd_not(x));
+    }
+    EXPECT_EQ(m.Literal_list_to_bdd(literals.data(), literals.size()), expected);
+  }
+  expect_invariants(m);
+  // A wide range of indexes with few literals takes the sorting path.
+  bddpp_manager wide;
+  for (int i = 0; i < 200; ++i) wide.New_var_last("v" + std::to_string(i));
+  std::vector<long> sparse = {200, -1, 100};
+  bdd cube = wide.Literal_list_to_bdd(sparse.data(), sparse.size());
+  bdd expected = wide.Bdd_and(wide.Bdd_and(wide.Bdd_var_by_id(199), wide.Bdd_var_by_id(99)),
+                              wide.Bdd_not(wide.Bdd_var_by_id(0)));
+  EXPECT_EQ(cube, expected);
+  expect_invariants(wide);
+}
+
+}  // namespace
+}  // namespace zel_test
