@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "parse_zel.tab.hpp"
 #include "reader/log_file.h"
@@ -39,24 +40,43 @@ bool is_directory(const String& name) {
 // and the arrow.
 constexpr std::size_t kMaxTracePrefix = 11 + 1 + 11 + 5;
 
-// Rule numbers are one or two digits: those skip the general conversion.
-char* put_number(char* out, int n) {
-  if (n >= 0 && n < 100) {
-    if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
-    *out++ = static_cast<char>('0' + n % 10);
-    return out;
-  }
-  return std::to_chars(out, out + 11, n).ptr;
-}
-
 char* put_trace_prefix(char* out, int group, int alternative) {
-  out = put_number(out, group);
+  out = std::to_chars(out, out + 11, group).ptr;
   if (alternative != 1) {
     *out++ = ',';
-    out = put_number(out, alternative);
+    out = std::to_chars(out, out + 11, alternative).ptr;
   }
   std::memcpy(out, " --> ", 5);
   return out + 5;
+}
+
+// The grammar's rules are numbered in small groups and alternatives: their
+// prefixes are made once and copied whole, padding included, into each line.
+constexpr int kTabledGroups = 64;
+constexpr int kTabledAlternatives = 8;
+constexpr std::size_t kTabledPrefixBytes = 16;
+
+struct trace_prefix {
+  char text[kTabledPrefixBytes];
+  std::size_t size;
+};
+
+const trace_prefix* tabled_prefix(int group, int alternative) {
+  static const std::vector<trace_prefix> table = [] {
+    std::vector<trace_prefix> t(kTabledGroups * kTabledAlternatives);
+    for (int g = 0; g < kTabledGroups; ++g) {
+      for (int a = 0; a < kTabledAlternatives; ++a) {
+        trace_prefix& p = t[static_cast<std::size_t>(g * kTabledAlternatives + a)];
+        p.size = static_cast<std::size_t>(put_trace_prefix(p.text, g, a) - p.text);
+      }
+    }
+    return t;
+  }();
+  if (group < 0 || group >= kTabledGroups || alternative < 0 ||
+      alternative >= kTabledAlternatives) {
+    return nullptr;
+  }
+  return &table[static_cast<std::size_t>(group * kTabledAlternatives + alternative)];
 }
 
 }  // namespace
@@ -79,7 +99,8 @@ int class_zel_parser::parse(std::ostream& log, int debug) {
   result_ = nullptr;
   int status = kSyntaxError;
   try {
-    zel_grammar grammar(*this);
+    value_pools pools;
+    zel_grammar grammar(*this, pools);
     status = grammar.parse();
   } catch (const std::bad_alloc&) {
     zelerror("memory exhausted");
@@ -103,7 +124,12 @@ zel_tpen_fichier* class_zel_parser::release_resultat() {
 void class_zel_parser::trace(int group, int alternative, std::string_view label) {
   if (direct_log_ != nullptr) {
     if (char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1)) {
-      out = put_trace_prefix(out, group, alternative);
+      if (const trace_prefix* prefix = tabled_prefix(group, alternative)) {
+        std::memcpy(out, prefix->text, kTabledPrefixBytes);
+        out += prefix->size;
+      } else {
+        out = put_trace_prefix(out, group, alternative);
+      }
       std::memcpy(out, label.data(), label.size());
       out += label.size();
       *out++ = '\n';

@@ -21,9 +21,14 @@
 %define api.parser.class {zel_grammar}
 %define parse.error verbose
 
-%param {class_zel_parser& zp}
+%param {class_zel_parser& zp} {value_pools& pools}
 
 %code requires {
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
 #include "model/container.h"
 #include "model/declarations.h"
 #include "model/state.h"
@@ -43,6 +48,40 @@ struct star_entry {
   double y = 0.0;
   zel_run_instance run;
   list_int actions;
+};
+
+// Stack values are heap objects, so that moving them costs nothing. A load
+// makes millions of the common ones (texts, states and transitions as read,
+// their short lists) while only a few live at once: a released one waits
+// here to be handed out again instead of going back to the allocator. A
+// spare holds whatever it held last; whoever takes it sets it first.
+class value_pools {
+ public:
+  template <typename T>
+  static constexpr bool pooled =
+      std::is_same_v<T, String> || std::is_same_v<T, list_int> ||
+      std::is_same_v<T, list_double> || std::is_same_v<T, zel_run_instance> ||
+      std::is_same_v<T, star_entry> || std::is_same_v<T, zel_tpen_transition>;
+
+  template <typename T>
+  T* get() {
+    auto& spare = std::get<spares<T>>(spares_);
+    if (spare.empty()) return new T();
+    T* value = spare.back().release();
+    spare.pop_back();
+    return value;
+  }
+  template <typename T>
+  void put(T* value) {
+    std::get<spares<T>>(spares_).emplace_back(value);
+  }
+
+ private:
+  template <typename T>
+  using spares = std::vector<std::unique_ptr<T>>;
+  std::tuple<spares<String>, spares<list_int>, spares<list_double>, spares<zel_run_instance>,
+             spares<star_entry>, spares<zel_tpen_transition>>
+      spares_;
 };
 
 }  // namespace zel
@@ -116,7 +155,7 @@ int number_value(const char* text, std::size_t length) {
 
 // The token values: a word's bytes, a string's bytes without its two double
 // quotes, a number read as atoi reads it, a decimal number read by Stod.
-int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp) {
+int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& pools) {
   zelFlexLexer* scanner = zp.mon_scanner();
   if (scanner == nullptr) return END_OF_INPUT_CODE;
   const int code = scanner->yylex();
@@ -130,10 +169,12 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp) {
       value->real = Stod(String(text, length), '.');
       break;
     case WORD_CODE:
-      value->text = new String(text, length);
+      value->text = pools.get<String>();
+      value->text->assign(text, length);
       break;
     case STRING_CODE:
-      value->text = new String(text + 1, length - 2);
+      value->text = pools.get<String>();
+      value->text->assign(text + 1, length - 2);
       break;
     default:
       break;
@@ -142,12 +183,30 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp) {
 }
 
 // Takes the value out of a stack slot, leaving the slot empty so that nothing
-// is released twice.
+// is released twice; the object goes back to its pool, if it has one.
 template <typename T>
-T take(T*& slot) {
+T take(value_pools& pools, T*& slot) {
   std::unique_ptr<T> owned(slot);
   slot = nullptr;
-  return std::move(*owned);
+  T value = std::move(*owned);
+  if constexpr (value_pools::pooled<T>) pools.put(owned.release());
+  return value;
+}
+
+// A new stack value, from its pool if it has one.
+template <typename T, typename... Args>
+T* fresh(value_pools& pools, Args&&... args) {
+  if constexpr (value_pools::pooled<T>) {
+    T* value = pools.get<T>();
+    if constexpr (std::is_aggregate_v<T>) {
+      *value = T{std::forward<Args>(args)...};
+    } else {
+      *value = T(std::forward<Args>(args)...);
+    }
+    return value;
+  } else {
+    return new T(std::forward<Args>(args)...);
+  }
 }
 
 // Hands a list over from a stack slot to the rule's result.
@@ -178,10 +237,9 @@ int numeric_model(int n) {
   return static_cast<int>(static_cast<unsigned>(n) + 1u);
 }
 
-zel_tpen_etat make_state(star_entry*& slot) {
-  const std::unique_ptr<star_entry> s(slot);
-  slot = nullptr;
-  return zel_tpen_etat(s->type, s->name, &s->x, &s->y, &s->run, s->actions);
+zel_tpen_etat make_state(value_pools& pools, star_entry*& slot) {
+  const star_entry s = take(pools, slot);
+  return zel_tpen_etat(s.type, s.name, &s.x, &s.y, &s.run, s.actions);
 }
 
 // Older headers without an action section: one action per output, by name.
@@ -203,17 +261,15 @@ zel_declaration_progs legacy_run(const String& path_and_file, const String& modu
 
 // The receptivity is moved in, not copied: on large automata it is most of
 // what a transition holds.
-zel_tpen_transition* make_transition(int amont, int aval, int kind, list_double*& points,
-                                     double x, double y, int priority, String*& receptivity,
-                                     list_int*& actions) {
-  const std::unique_ptr<list_double> p(pass(points));
-  const std::unique_ptr<String> r(pass(receptivity));
-  const std::unique_ptr<list_int> a(pass(actions));
-  auto t = std::make_unique<zel_tpen_transition>(amont, aval, kind, *p, x, y);
+zel_tpen_transition* make_transition(value_pools& pools, int amont, int aval, int kind,
+                                     list_double*& points, double x, double y, int priority,
+                                     String*& receptivity, list_int*& actions) {
+  zel_tpen_transition* t =
+      fresh<zel_tpen_transition>(pools, amont, aval, kind, take(pools, points), x, y);
   t->modif_priorite(priority);
-  t->modif_receptivite(std::move(*r));
-  t->modif_actions(*a);
-  return t.release();
+  t->modif_receptivite(take(pools, receptivity));
+  t->modif_actions(take(pools, actions));
+  return t;
 }
 
 // The header's lists, each released once the container holds its copy.
@@ -443,18 +499,18 @@ liste_inoutput:
   }
 | inoutput {
     zp.trace(6, 2, "liste inoutput a un element");
-    $$ = list_of_one<list_declaration_variables>(take($1));
+    $$ = list_of_one<list_declaration_variables>(take(pools, $1));
   }
 | liste_inoutput VIRGULE_TOKEN inoutput {
     zp.trace(6, 3, "ajoute inoutput liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
 inoutput:
   identword DEUX_POINTS_TOKEN typeinoutput {
     zp.trace(7, 1, "input/output bool");
-    $$ = new zel_declaration_variables(take($3), take($1));
+    $$ = new zel_declaration_variables(take(pools, $3), take(pools, $1));
   }
 ;
 
@@ -465,11 +521,11 @@ liste_types:
   }
 | mot {
     zp.trace(8, 2, "liste types a un element");
-    $$ = list_of_one<list_String>(take($1));
+    $$ = list_of_one<list_String>(take(pools, $1));
   }
 | liste_types VIRGULE_TOKEN mot {
     zp.trace(8, 3, "ajoute type liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
@@ -479,7 +535,7 @@ identword:
 
 typeinoutput:
   mot { $$ = pass($1); }
-| %empty { $$ = new String; }
+| %empty { $$ = fresh<String>(pools); }
 ;
 
 mot:
@@ -528,29 +584,31 @@ liste_runs:
   }
 | run_entite {
     zp.trace(15, 2, "liste run a un element");
-    $$ = list_of_one<list_declaration_progs>(take($1));
+    $$ = list_of_one<list_declaration_progs>(take(pools, $1));
     zp.log_line("REGLE FINIE");
   }
 | liste_runs VIRGULE_TOKEN run_entite {
     zp.trace(15, 3, "ajoute run liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
 run_entite:
   chaine DEUX_POINTS_TOKEN mot {
     zp.trace(16, 1, "creation d'un run (syntaxe desuette)");
-    $$ = new zel_declaration_progs(legacy_run(take($1), take($3)));
+    $$ = new zel_declaration_progs(legacy_run(take(pools, $1), take(pools, $3)));
   }
 | chaine DEUX_POINTS_TOKEN mot DEUX_POINTS_TOKEN mot {
     zp.trace(16, 2, "creation d'un run (syntaxe desuette)");
-    $$ = new zel_declaration_progs(take($1), take($3), take($5), list_declaration_variables(),
-                                   list_declaration_variables(), list_declaration_variables());
+    $$ = new zel_declaration_progs(take(pools, $1), take(pools, $3), take(pools, $5),
+                                   list_declaration_variables(), list_declaration_variables(),
+                                   list_declaration_variables());
   }
 | chaine DEUX_POINTS_TOKEN mot DEUX_POINTS_TOKEN mot DEUX_POINTS_TOKEN def_inputs def_sensors
   def_outputs {
     zp.trace(16, 3, "creation d'un run");
-    $$ = new zel_declaration_progs(take($1), take($3), take($5), take($7), take($8), take($9));
+    $$ = new zel_declaration_progs(take(pools, $1), take(pools, $3), take(pools, $5),
+                                   take(pools, $7), take(pools, $8), take(pools, $9));
   }
 ;
 
@@ -568,18 +626,18 @@ liste_functions:
   }
 | function_entite {
     zp.trace(18, 2, "liste fonction a un element");
-    $$ = list_of_one<list_declaration_functions>(take($1));
+    $$ = list_of_one<list_declaration_functions>(take(pools, $1));
   }
 | liste_functions VIRGULE_TOKEN function_entite {
     zp.trace(18, 3, "ajoute fonction liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
 function_entite:
   mot mot PAR_OUVRANTE_TOKEN liste_mots PAR_FERMANTE_TOKEN {
     zp.trace(19, 1, "creation d'une fonction");
-    $$ = new zel_declaration_functions(take($1), take($2), take($4));
+    $$ = new zel_declaration_functions(take(pools, $1), take(pools, $2), take(pools, $4));
   }
 ;
 
@@ -597,18 +655,18 @@ liste_constants:
   }
 | constant_entite {
     zp.trace(21, 2, "liste constante a un element");
-    $$ = list_of_one<list_declaration_constants>(take($1));
+    $$ = list_of_one<list_declaration_constants>(take(pools, $1));
   }
 | liste_constants VIRGULE_TOKEN constant_entite {
     zp.trace(21, 3, "ajoute constante liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
 constant_entite:
   mot mot assign_value_list {
     zp.trace(22, 1, "creation d'une constante");
-    $$ = new zel_declaration_constants(take($1), take($2), take($3));
+    $$ = new zel_declaration_constants(take(pools, $1), take(pools, $2), take(pools, $3));
   }
 ;
 
@@ -619,34 +677,34 @@ assign_value_list:
   }
 | assign_value_list s_assign {
     zp.trace(23, 2, "ajout assignation liste");
-    $$ = append($1, take($2));
+    $$ = append($1, take(pools, $2));
   }
 ;
 
 s_assign:
   chaine {
     zp.trace(24, 1, "construction assignation");
-    $$ = new zel_assign_value(0, take($1));
+    $$ = new zel_assign_value(0, take(pools, $1));
   }
 | LE_VHDL_ASSIGN_TOKEN chaine {
     zp.trace(24, 2, "construction assignation VHDL");
-    $$ = new zel_assign_value(2, take($2));
+    $$ = new zel_assign_value(2, take(pools, $2));
   }
 | LE_C_ASSIGN_TOKEN chaine {
     zp.trace(24, 3, "construction assignation C");
-    $$ = new zel_assign_value(1, take($2));
+    $$ = new zel_assign_value(1, take(pools, $2));
   }
 | LE_NUSMV_ASSIGN_TOKEN chaine {
     zp.trace(24, 4, "construction assignation NUSMV");
-    $$ = new zel_assign_value(3, take($2));
+    $$ = new zel_assign_value(3, take(pools, $2));
   }
 | LE_LUSTRE_ASSIGN_TOKEN chaine {
     zp.trace(24, 5, "construction assignation LUSTRE");
-    $$ = new zel_assign_value(4, take($2));
+    $$ = new zel_assign_value(4, take(pools, $2));
   }
 | LE_ESTEREL_ASSIGN_TOKEN chaine {
     zp.trace(24, 6, "construction assignation ESTEREL");
-    $$ = new zel_assign_value(5, take($2));
+    $$ = new zel_assign_value(5, take(pools, $2));
   }
 ;
 
@@ -664,22 +722,22 @@ liste_pres:
   }
 | pre_entite {
     zp.trace(26, 2, "liste pres a un element");
-    $$ = list_of_one<list_declaration_pres>(take($1));
+    $$ = list_of_one<list_declaration_pres>(take(pools, $1));
   }
 | liste_pres VIRGULE_TOKEN pre_entite {
     zp.trace(26, 3, "ajoute pre liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
 pre_entite:
   mot mot mot {
     zp.trace(27, 1, "creation d'un pre");
-    $$ = new zel_declaration_pres(take($1), take($2), take($3));
+    $$ = new zel_declaration_pres(take(pools, $1), take(pools, $2), take(pools, $3));
   }
 | mot mot UNDEF_TOKEN {
     zp.trace(27, 2, "creation d'un pre");
-    $$ = new zel_declaration_pres(take($1), take($2));
+    $$ = new zel_declaration_pres(take(pools, $1), take(pools, $2));
   }
 ;
 
@@ -697,11 +755,11 @@ liste_actions:
   }
 | chaine {
     zp.trace(29, 2, "liste action a un element");
-    $$ = list_of_one<list_String>(take($1));
+    $$ = list_of_one<list_String>(take(pools, $1));
   }
 | liste_actions VIRGULE_TOKEN chaine {
     zp.trace(29, 3, "ajoute action liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
@@ -712,11 +770,11 @@ liste_mots:
   }
 | mot {
     zp.trace(30, 2, "liste mots a un element");
-    $$ = list_of_one<list_String>(take($1));
+    $$ = list_of_one<list_String>(take(pools, $1));
   }
 | liste_mots VIRGULE_TOKEN mot {
     zp.trace(30, 3, "ajoute mot liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
@@ -744,11 +802,11 @@ liste_stars:
   }
 | star {
     zp.trace(34, 2, "generation liste a un etat");
-    $$ = list_of_one<list_etats>(make_state($1));
+    $$ = list_of_one<list_etats>(make_state(pools, $1));
   }
 | liste_stars VIRGULE_TOKEN star {
     zp.trace(34, 3, "ajoute etat liste");
-    $$ = append($1, make_state($3));
+    $$ = append($1, make_state(pools, $3));
   }
 ;
 
@@ -756,11 +814,13 @@ star:
   type_etat nom_etat xpos_etat ypos_etat DEUX_POINTS_TOKEN instance_run DEUX_POINTS_TOKEN
   l_actions_associes {
     zp.trace(35, 1, "genere etat");
-    $$ = new star_entry{$1, take($2), $3, $4, take($6), take($8)};
+    $$ = fresh<star_entry>(pools, $1, take(pools, $2), $3, $4, take(pools, $6),
+                           take(pools, $8));
   }
 | type_etat nom_etat xpos_etat ypos_etat {
     zp.trace(35, 2, "genere etat");
-    $$ = new star_entry{$1, take($2), $3, $4, zel_run_instance(-1, String()), list_int()};
+    $$ = fresh<star_entry>(pools, $1, take(pools, $2), $3, $4, zel_run_instance(-1, String()),
+                           list_int());
   }
 ;
 
@@ -782,17 +842,17 @@ nom_etat:
 ;
 
 instance_run:
-  ident { zp.trace(40, 1, "ident run"); $$ = new zel_run_instance($1, String()); }
+  ident { zp.trace(40, 1, "ident run"); $$ = fresh<zel_run_instance>(pools, $1, String()); }
 | ident chaine {
     zp.trace(40, 2, "ident run avec renommage");
-    $$ = new zel_run_instance($1, take($2));
+    $$ = fresh<zel_run_instance>(pools, $1, take(pools, $2));
   }
 ;
 
 l_actions_associes:
   %empty {
     zp.trace(41, 1, "generation liste vide d'actions associee");
-    $$ = new list_int;
+    $$ = fresh<list_int>(pools);
   }
 | l_actions_associes action_associe {
     zp.trace(41, 2, "ajoute action liste (actions associees)");
@@ -819,11 +879,11 @@ liste_transitions:
   }
 | transition {
     zp.trace(44, 2, "ajoute transition liste");
-    $$ = list_of_one<list_transitions>(take($1));
+    $$ = list_of_one<list_transitions>(take(pools, $1));
   }
 | liste_transitions VIRGULE_TOKEN transition {
     zp.trace(44, 3, "ajoute transition liste");
-    $$ = append($1, take($3));
+    $$ = append($1, take(pools, $3));
   }
 ;
 
@@ -831,22 +891,22 @@ transition:
   FROM_TOKEN ident TO_TOKEN ident TYPE_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord ident chaine_condition_recep SLASH_TOKEN l_actions_associes {
     zp.trace(45, 1, "genere transition avec receptivite");
-    $$ = make_transition($2, $4, $6, $8, $10, $11, $12, $13, $15);
+    $$ = make_transition(pools, $2, $4, $6, $8, $10, $11, $12, $13, $15);
   }
 | FROM_TOKEN ident TO_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord ident chaine_condition_recep SLASH_TOKEN l_actions_associes {
     zp.trace(45, 2, "genere transition avec receptivite");
-    $$ = make_transition($2, $4, zel_tpen_transition::kWeak, $6, $8, $9, $10, $11, $13);
+    $$ = make_transition(pools, $2, $4, zel_tpen_transition::kWeak, $6, $8, $9, $10, $11, $13);
   }
 | FROM_TOKEN ident TO_TOKEN ident TYPE_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord chaine_condition_recep SLASH_TOKEN l_actions_associes {
     zp.trace(45, 3, "genere transition avec receptivite (compatibilite)");
-    $$ = make_transition($2, $4, $6, $8, $10, $11, 0, $12, $14);
+    $$ = make_transition(pools, $2, $4, $6, $8, $10, $11, 0, $12, $14);
   }
 | FROM_TOKEN ident TO_TOKEN ident BY_TOKEN liste_points DEUX_POINTS_TOKEN
   coord coord chaine_condition_recep SLASH_TOKEN l_actions_associes {
     zp.trace(45, 4, "genere transition avec receptivite (compatibilite)");
-    $$ = make_transition($2, $4, zel_tpen_transition::kWeak, $6, $8, $9, 0, $10, $12);
+    $$ = make_transition(pools, $2, $4, zel_tpen_transition::kWeak, $6, $8, $9, 0, $10, $12);
   }
 ;
 
@@ -861,7 +921,7 @@ chaine_condition_recep:
 liste_points:
   %empty {
     zp.trace(48, 1, "liste vide");
-    $$ = new list_double;
+    $$ = fresh<list_double>(pools);
   }
 | liste_points coord VIRGULE_TOKEN coord {
     zp.trace(48, 2, "ajout point liste points");

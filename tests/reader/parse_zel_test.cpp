@@ -171,6 +171,41 @@ TEST(parse_zel, carriage_returns_go_to_the_log_and_do_not_disturb_the_parse) {
   EXPECT_EQ(log.find("9 --> demo\n3,2 --> basic_model:\n"), 0u);
 }
 
+// The loader writes its trace straight into the log file's buffer; any other
+// stream gets it through the stream. Both must hold the same bytes in the same
+// order: lines longer than a buffer block, the bytes the scanner copies in
+// between, and many blocks' worth of lines.
+TEST(parse_zel, log_file_holds_the_same_trace_as_any_stream) {
+  String stars;
+  String transitions;
+  for (int i = 0; i < 3000; ++i) {
+    stars += "NS: \"s" + std::to_string(i) + "\" " + std::to_string(i) + ".5 2 : -1 :  ,\n";
+    transitions += "From: " + std::to_string(i) + " To: 0 By: 1,2 : 0.25 1 0 \"I0\" / 0,\n";
+  }
+  stars += "FS: \"last\" 1 1 : 0 \"" + String(100000, 'r') + "\" : 0\n";
+  transitions += "From: -1 To: 0 By: : 0 0 0 \"" + String(70000, 'x') + "\" / \n";
+  const String lf =
+      current_file("Name: demo : basic_model:;",
+                   {"bool\n", "I0: bool\n", "", "O0: bool\n", "", "", "\"dir/f.zel\": m\n", "", "",
+                    "", "\"O0\"\n", stars, transitions});
+  String text;
+  for (char c : lf) text += c == '\n' ? String("\r\n") : String(1, c);
+
+  scratch_dir dir;
+  const auto r = load_text(dir, text);
+  ASSERT_NE(r.container, nullptr) << r.err;
+  EXPECT_EQ(r.container->nbr_transitions(), 3001);
+
+  std::istringstream in(text);
+  std::ostringstream log;
+  zelFlexLexer scanner(&in, &log);
+  class_zel_parser p;
+  p.def_scanner(&scanner);
+  ASSERT_EQ(p.parse(log, 1), 0);
+  EXPECT_TRUE(read_file(dir / "in.zel.log") == log.str());
+  EXPECT_GT(log.str().size(), 1000000u);
+}
+
 TEST(parse_zel, zero_bytes_are_kept_in_strings_and_logged_elsewhere) {
   const String receptivity("a\0b", 3);
   const String text =
