@@ -69,7 +69,9 @@ class bddpp_manager {
   long Index_var_by_name(const String& name);
   long Id_var_by_name(const String& name);
   // The same for the name of length characters at name (not zero-terminated).
-  long Id_var_by_name(const char* name, std::size_t length);
+  long Id_var_by_name(const char* name, std::size_t length) {
+    return name_index_.find(std::string_view(name, length));
+  }
   long Bdd_if_id(const bdd& f);
   long Id_var_by_bdd(const bdd& f);
   long Bdd_if_index(const bdd& f);

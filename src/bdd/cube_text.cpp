@@ -1,5 +1,8 @@
 #include "bdd/cube_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "bdd/bddpp_manager.h"
 #include "bdd/expression_tokens.h"
 
@@ -19,40 +22,67 @@ std::size_t skip_blanks(const char* text, std::size_t size, std::size_t p) {
   return p;
 }
 
-// The common tokens of generated receptivities, "not " and "and " followed by
-// a blank, recognised without cutting a token: the shortcut gives the very
-// token the scanner would cut, since a blank ends every token.
-bool starts_with_not_blank(const char* t, std::size_t size, std::size_t p) {
-  return p + 3 < size && t[p] == 'n' && t[p + 1] == 'o' && t[p + 2] == 't' && t[p + 3] == ' ';
+std::uint32_t load32(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
-bool starts_with_and_blank(const char* t, std::size_t size, std::size_t p) {
-  return p + 3 < size && t[p] == 'a' && t[p + 1] == 'n' && t[p + 2] == 'd' && t[p + 3] == ' ';
+std::uint32_t word32(const char (&w)[5]) {
+  std::uint32_t v;
+  std::memcpy(&v, w, 4);
+  return v;
+}
+const std::uint32_t kNotBlank = word32("not ");
+const std::uint32_t kAndBlank = word32("and ");
+
+// The code of the token at p, ending at end. Only tokens of one character
+// and words that start like a keyword need the comparisons of token_code.
+int code_of(const char* text, std::size_t p, std::size_t end) {
+  if (end - p > 1) {
+    switch (text[p]) {
+      case 'a':
+      case 'A':
+      case 'n':
+      case 'N':
+      case 'o':
+      case 'O':
+      case 'x':
+      case 'X':
+        break;
+      default:
+        return kExpBddName;
+    }
+  }
+  return token_code(text + p, end - p);
 }
 
-}  // namespace
-
-bool read_cube_text(bddpp_manager& manager, const String& input, cube_reading& reading) {
-  reading.literals.clear();
-  reading.zero = false;
+// Reads from position p on, where a factor starts, adding to what reading
+// holds. When marks is given, every factor start where a blank ends what
+// came before is recorded there: what the reader knows at such a point
+// follows from the text before it alone.
+bool read_from(bddpp_manager& manager, const String& input, std::size_t p, cube_reading& reading,
+               std::vector<cube_text_reader::mark>* marks) {
   const char* text = input.data();
   const std::size_t size = input.size();
-  std::size_t p = 0;
   for (;;) {
     // A factor: negations, then a name or a constant.
     p = skip_blanks(text, size, p);
     // Nothing left, or only blanks (which the scanner gives as the name " "):
     // a missing operand or a name to look up; the parser decides.
     if (p == size) return false;
+    if (marks && p > 0 && text[p - 1] == ' ')
+      marks->push_back(cube_text_reader::mark{p, reading.literals.size(), reading.zero});
     int negations = 0;
     std::size_t end;
     int code;
     for (;;) {
-      if (starts_with_not_blank(text, size, p)) {
+      // "not " is the commonest token of all: a blank ends every token.
+      if (p + 4 <= size && load32(text + p) == kNotBlank) {
         end = p + 3;
         code = kExpBddNot;
       } else {
         end = token_end(text, size, p);
-        code = token_code(text + p, end - p);
+        code = code_of(text, p, end);
       }
       if (code != kExpBddNot) break;
       if (++negations > kMaxNegations) return false;
@@ -75,14 +105,70 @@ bool read_cube_text(bddpp_manager& manager, const String& input, cube_reading& r
     // After a factor: the end, or "and" and the next factor.
     p = skip_blanks(text, size, end);
     if (p == size) return true;  // blanks at the end are a name the parse never reads
-    if (starts_with_and_blank(text, size, p)) {
-      p += 3;
+    if (p + 4 <= size && load32(text + p) == kAndBlank) {
+      p += 4;
       continue;
     }
     end = token_end(text, size, p);
-    if (token_code(text + p, end - p) != kExpBddAnd) return false;
+    if (code_of(text, p, end) != kExpBddAnd) return false;
     p = end;
   }
+}
+
+// The length of the common beginning of two texts, eight bytes at a time.
+std::size_t common_prefix(const String& x, const String& y) {
+  const std::size_t size = x.size() < y.size() ? x.size() : y.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, x.data() + i, 8);
+    std::memcpy(&b, y.data() + i, 8);
+    if (a != b) break;
+  }
+  while (i < size && x[i] == y[i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& reading) {
+  reading.literals.clear();
+  reading.zero = false;
+  return read_from(manager, text, 0, reading, nullptr);
+}
+
+bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_reading& reading) {
+  // The last mark of the reference inside the common beginning: the reading
+  // of the text resumes there.
+  const std::size_t shared = common_prefix(text, reference_);
+  std::size_t reused = 0;
+  while (reused < marks_.size() && marks_[reused].position <= shared) ++reused;
+  reading.literals.clear();
+  reading.zero = false;
+  new_marks_.assign(marks_.begin(), marks_.begin() + reused);
+  std::size_t start = 0;
+  if (reused > 0) {
+    const mark& resume = marks_[reused - 1];
+    reading.literals.assign(reference_literals_.begin(),
+                            reference_literals_.begin() + resume.literals);
+    reading.zero = resume.zero;
+    start = resume.position;
+  }
+  if (!read_from(manager, text, start, reading, &new_marks_)) return false;
+  // A text becomes the reference when it goes further than the reference,
+  // or when it shares little with it (a new decision list has begun).
+  if (new_marks_.size() > marks_.size() || 2 * reused < new_marks_.size()) {
+    reference_ = text;
+    marks_.swap(new_marks_);
+    reference_literals_ = reading.literals;
+  }
+  return true;
+}
+
+void cube_text_reader::forget() {
+  reference_.clear();
+  marks_.clear();
+  reference_literals_.clear();
 }
 
 }  // namespace zel

@@ -35,4 +35,32 @@ struct cube_reading {
 // text of blanks only, are declined.
 bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& reading);
 
+// The same reading for many texts in a row that share their beginnings, as
+// the conditions that leave one state of a generated automaton do (a
+// decision list: each condition is the negations of those before it, then
+// one literal): what a text shares with a text read before is not read
+// again. The answers are those of read_cube_text. A reader serves one
+// manager: forget() before reading for another.
+class cube_text_reader {
+ public:
+  bool read(bddpp_manager& manager, const String& text, cube_reading& reading);
+  void forget();
+
+  // A point of a text where a factor starts and a blank ends what came
+  // before: what was read up to there follows from the text before it.
+  struct mark {
+    std::size_t position;
+    std::size_t literals;  // how many literals were read before it
+    bool zero;
+  };
+
+ private:
+  // The text read lately that the next ones are compared with, its marks in
+  // text order, and its literals.
+  String reference_;
+  std::vector<mark> marks_;
+  std::vector<long> reference_literals_;
+  std::vector<mark> new_marks_;
+};
+
 }  // namespace zel

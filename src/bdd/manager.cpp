@@ -205,10 +205,6 @@ long bddpp_manager::Index_var_by_name(const String& name) {
 
 long bddpp_manager::Id_var_by_name(const String& name) { return name_index_.find(name); }
 
-long bddpp_manager::Id_var_by_name(const char* name, std::size_t length) {
-  return name_index_.find(std::string_view(name, length));
-}
-
 long bddpp_manager::Bdd_if_id(const bdd& f) {
   if (!owns(f)) {
     std::cerr << "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!"

@@ -38,9 +38,12 @@ class test_manager {
  public:
   explicit test_manager(const zel_tpen_fichier& automaton) : automaton_(automaton) { renew(); }
   bddpp_manager& get() { return *manager_; }
-  // Between states, when no function of the test is held any more.
-  void between_states() {
-    if (manager_->Map->size() > kRenewAbove) renew();
+  // Between states, when no function of the test is held any more. True
+  // when the manager was replaced.
+  bool between_states() {
+    if (manager_->Map->size() <= kRenewAbove) return false;
+    renew();
+    return true;
   }
 
  private:
@@ -76,12 +79,25 @@ struct state_outcome {
   int ambiguous = 0;
 };
 
-// Parses the receptivities of state j and tests them. No function outlives
-// the call, so the manager may be renewed after it.
+// What the states share: the quick verdict and its room.
+struct state_workspace {
+  conjunction_check quick;
+  std::vector<const String*> receptivities;
+};
+
+// Tests the receptivities of state j: settled at once when they are
+// conjunctions that exclude each other (and cover every valuation, when that
+// is asked), parsed and tested on their functions otherwise. No function
+// outlives the call, so the manager may be renewed after it.
 state_outcome test_state(bddpp_manager& manager, const zel_tpen_fichier& automaton,
-                         const outgoing_transitions& outgoing, int j, const state_rules& rules) {
+                         const outgoing_transitions& outgoing, int j, const state_rules& rules,
+                         state_workspace& workspace) {
   state_outcome found;
   const zel_tpen_transition* table = automaton.ma_table_transitions();
+  workspace.receptivities.clear();
+  for (int at = outgoing.start[j]; at < outgoing.start[j + 1]; ++at)
+    workspace.receptivities.push_back(&table[outgoing.ids[at]].receptivite());
+  if (workspace.quick.settles(manager, workspace.receptivities, rules.completeness)) return found;
   std::vector<bdd> functions;
   list_int priorities;
   for (int at = outgoing.start[j]; at < outgoing.start[j + 1]; ++at) {
@@ -211,6 +227,18 @@ std::vector<bdd> mask_by_priority(bddpp_manager& manager, const std::vector<bdd>
   return masked;
 }
 
+bool conjunction_check::settles(bddpp_manager& manager,
+                                const std::vector<const String*>& receptivities,
+                                bool completeness) {
+  cubes_.clear(static_cast<std::size_t>(manager.var_count));
+  for (const String* text : receptivities) {
+    if (!reader_.read(manager, *text, reading_)) return false;
+    if (!reading_.zero) cubes_.add(reading_.literals.data(), reading_.literals.size());
+  }
+  if (cubes_.pairwise_exclusion() != cube_set::exclusion::exclusive) return false;
+  return !completeness || cubes_.exclusive_cubes_cover_all();
+}
+
 String receptivity_text(bddpp_manager& manager, const bdd& f, int level) {
   return manager.Print_sop_to_String(" or ", " and ", "not ", "", f, level);
 }
@@ -267,10 +295,11 @@ int zel_tpen_fichier::test_determinisme(String& rapport) const {
   rules.missing_level = 2;
   int result = 1;
   test_manager managers(*this);
+  state_workspace workspace;
   const outgoing_transitions outgoing = collect_outgoing_transitions(*this);
   for (int j = 0; j < nbr_etats(); ++j) {
-    state_outcome found = test_state(managers.get(), *this, outgoing, j, rules);
-    managers.between_states();
+    state_outcome found = test_state(managers.get(), *this, outgoing, j, rules, workspace);
+    if (managers.between_states()) workspace.quick.forget();
     for (const String* text : found.unparsed)
       rapport += "PARSING ERROR about transition :" + *text + "\n";
     // The entries of a state: behaviour not defined first, then the pairs.
@@ -293,13 +322,14 @@ int zel_tpen_fichier::test_determinisme_avec_auto_completion() {
   rules.missing_level = 0;
   int result = 1;
   test_manager managers(*this);
+  state_workspace workspace;
   // Collected before any completion is added: a completion is not part of the
   // test of its state.
   const outgoing_transitions outgoing = collect_outgoing_transitions(*this);
   const int states = nbr_etats();
   for (int j = 0; j < states; ++j) {
-    state_outcome found = test_state(managers.get(), *this, outgoing, j, rules);
-    managers.between_states();
+    state_outcome found = test_state(managers.get(), *this, outgoing, j, rules, workspace);
+    if (managers.between_states()) workspace.quick.forget();
     for (const String* text : found.unparsed)
       std::cerr << "PARSING ERROR about transition :" << *text << std::endl;
     if (found.incomplete) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bdd/bddpp_manager.h"
+#include "bdd/cube_set.h"
+#include "bdd/cube_text.h"
 #include "util/lists.h"
 
 namespace zel {
@@ -63,6 +65,30 @@ struct exclusion_findings {
 exclusion_findings append_exclusion_findings(bddpp_manager& manager, const String& state_name,
                                              const std::vector<bdd>& masked, String& report,
                                              exclusion_search how = exclusion_search::automatic);
+
+// A verdict on one state's receptivities without any function, for states
+// whose receptivities are all conjunctions of literals, as the generator
+// writes them: the test builds functions only for the states it cannot settle
+// this way.
+class conjunction_check {
+ public:
+  // True when every receptivity is read as a conjunction of literals
+  // (cube_text.h), no two of them overlap and, when completeness is asked,
+  // together they cover every valuation. The state then has nothing to
+  // report, whatever the priorities: masking takes nothing from functions
+  // that exclude each other. False when that cannot be shown this way,
+  // findings or not.
+  // The check remembers texts read for one manager: forget() before it
+  // serves another.
+  bool settles(bddpp_manager& manager, const std::vector<const String*>& receptivities,
+               bool completeness);
+  void forget() { reader_.forget(); }
+
+ private:
+  cube_text_reader reader_;
+  cube_reading reading_;
+  cube_set cubes_;
+};
 
 // The receptivity syntax of the reports and of the completion transitions:
 // " or ", " and ", "not ".

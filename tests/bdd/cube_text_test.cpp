@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +171,77 @@ TEST_F(cube_texts, same_outcome_as_the_grammar) {
   // Both paths were exercised at length.
   EXPECT_GT(taken, 1000);
   EXPECT_GT(left, 500);
+}
+
+TEST_F(cube_texts, a_reader_with_memory_reads_as_the_reader_without) {
+  // Decision lists as the generator writes them, whose texts share their
+  // beginnings, with changes anywhere in some texts: a blank more, another
+  // synonym, a name that extends another ("b" and "band"), a cut in the
+  // middle of a token, a tail the grammar must take.
+  const std::vector<std::string> names = {"a", "b", "c", "I7", "x_1", "band", "a.b", "01", "-3"};
+  const std::vector<std::string> changes = {" ",     "  ", "and", "nd", "not ", "!", " & ",
+                                            " or b", "b",  "1",   "0",  "q",    "(", "/"};
+  std::mt19937 rng(17);
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  zel::cube_text_reader reader;
+  auto expect_same = [&](const std::string& text) {
+    cube_reading remembered, fresh;
+    const bool by_reader = reader.read(m, text, remembered);
+    EXPECT_EQ(by_reader, read_cube_text(m, text, fresh)) << "\"" << text << "\"";
+    if (by_reader) {
+      EXPECT_EQ(remembered.literals, fresh.literals) << "\"" << text << "\"";
+      EXPECT_EQ(remembered.zero, fresh.zero) << "\"" << text << "\"";
+    }
+    return by_reader;
+  };
+  // Texts that agree up to where a token of the first one ended without a
+  // blank: what follows decides what that token was.
+  const std::vector<std::vector<std::string>> pairs = {
+      {"not a and!b and c", "not a andx_1 and c"},
+      {"not a and!b and c", "not a and!b andc"},
+      {"a and b and c", "a and band and c"},
+      {"a and b and c", "a and b  and c"},
+      {"a &b and c", "a &&b and c"},
+      {"not a and not b and c", "not a and not b and not c and I7"},
+      {"not a and not b and not c and I7", "not a and not b and c"},
+      {"not a and not b and not c and I7", "not a and not b and not c and I7 or b"},
+  };
+  for (const std::vector<std::string>& sequence : pairs) {
+    reader.forget();
+    for (const std::string& text : sequence) expect_same(text);
+  }
+  int taken = 0;
+  for (int list = 0; list < 300; ++list) {
+    std::vector<std::string> order = names;
+    std::shuffle(order.begin(), order.end(), rng);
+    order.resize(1 + below(order.size()));
+    std::vector<std::string> texts;
+    std::string prefix;
+    for (const std::string& name : order) {
+      texts.push_back(prefix + name);
+      prefix += "not " + name + " and ";
+    }
+    texts.push_back(prefix.substr(0, prefix.size() - 5));
+    std::shuffle(texts.begin(), texts.end(), rng);
+    for (std::string& text : texts) {
+      if (below(4) == 0) text.insert(below(text.size() + 1), changes[below(changes.size())]);
+      if (below(8) == 0) text.erase(below(text.size() + 1));
+      taken += expect_same(text);
+    }
+  }
+  EXPECT_GT(taken, 1000);
+  // Forgotten, the reader starts afresh: in another manager the same names
+  // are other variables.
+  bddpp_manager other;
+  for (const char* name : {"c", "b", "a"}) other.New_var_last(name);
+  cube_reading first;
+  ASSERT_TRUE(reader.read(m, "not a and not b and c", first));
+  reader.forget();
+  cube_reading second;
+  ASSERT_TRUE(reader.read(other, "not a and not b and c", second));
+  EXPECT_EQ(second.literals, (std::vector<long>{-3, -2, 1}));
 }
 
 TEST(literal_lists, same_cube_as_the_conjunction) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,6 +139,120 @@ TEST(determinism, reports) {
     EXPECT_EQ(v.result, k.result) << k.name;
     EXPECT_EQ(v.report, k.report) << k.name;
   }
+}
+
+// States whose receptivities are all conjunctions of literals are settled
+// without building functions when nothing is to be reported; the same
+// texts in brackets, which only the grammar reads, are always tested on
+// their functions. Both must give the same results, reports, messages and
+// completions.
+TEST(determinism, conjunctions_as_on_their_functions) {
+  std::mt19937 rng(23);
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  const std::vector<String> names = {"a", "b", "c"};
+  int settled = 0, tested = 0;
+  for (int round = 0; round < 600; ++round) {
+    // A decision list over some of the inputs, in a random order, often
+    // altered: a condition dropped, doubled or shortened, a constant added.
+    std::vector<String> order = names;
+    std::shuffle(order.begin(), order.end(), rng);
+    order.resize(1 + below(3));
+    std::vector<String> texts;
+    String prefix;
+    for (const String& name : order) {
+      texts.push_back(prefix + (below(4) == 0 ? "1 and " : "") + name);
+      prefix += "not " + name + " and ";
+    }
+    texts.push_back(prefix.substr(0, prefix.size() - 5));
+    switch (below(8)) {
+      case 0:
+        texts.erase(texts.begin() + below(texts.size()));
+        break;
+      case 1:
+        texts.push_back(texts[below(texts.size())]);
+        break;
+      case 2: {
+        String& text = texts[below(texts.size())];
+        std::size_t cut = text.rfind(" and ");
+        if (cut != String::npos) text.erase(cut);
+        break;
+      }
+      case 3:
+        texts.push_back(below(2) ? "0" : "b and not b");
+        break;
+      case 4:
+        texts.push_back("1");
+        break;
+    }
+    std::shuffle(texts.begin(), texts.end(), rng);
+    const int model = below(2) ? 0 : 2;
+    std::vector<arc> plain, bracketed;
+    std::vector<std::string> storage;
+    for (const String& text : texts) {
+      const int priority = static_cast<int>(below(5)) - 2;
+      const int to = static_cast<int>(below(2));
+      plain.push_back({0, to, text.c_str(), priority});
+      bracketed.push_back({0, to, nullptr, priority});
+      storage.push_back("(" + text + ")");
+    }
+    for (std::size_t k = 0; k < bracketed.size(); ++k)
+      bracketed[k].receptivity = storage[k].c_str();
+    plain.push_back({1, 0, "1"});
+    bracketed.push_back({1, 0, "1"});
+
+    verdict quick = test(automaton(model, 2, plain));
+    verdict functions = test(automaton(model, 2, bracketed));
+    EXPECT_EQ(quick.result, functions.result) << round;
+    EXPECT_EQ(quick.report, functions.report) << round;
+    EXPECT_EQ(quick.errors, functions.errors) << round;
+
+    // The variant completes the same states in the same way.
+    zel_tpen_fichier completed_quick = automaton(model, 2, plain);
+    zel_tpen_fichier completed_functions = automaton(model, 2, bracketed);
+    CaptureStderr();
+    const int result_quick = completed_quick.test_determinisme_avec_auto_completion();
+    const String errors_quick = GetCapturedStderr();
+    CaptureStderr();
+    const int result_functions = completed_functions.test_determinisme_avec_auto_completion();
+    const String errors_functions = GetCapturedStderr();
+    EXPECT_EQ(result_quick, result_functions) << round;
+    EXPECT_EQ(errors_quick, errors_functions) << round;
+    ASSERT_EQ(completed_quick.nbr_transitions(), completed_functions.nbr_transitions()) << round;
+    for (int t = static_cast<int>(plain.size()); t < completed_quick.nbr_transitions(); ++t)
+      EXPECT_EQ(completed_quick.receptivite_transition(t),
+                completed_functions.receptivite_transition(t))
+          << round;
+
+    // Settled exactly when the functions exclude each other (and cover
+    // everything, under model 0), whatever the priorities would mask.
+    bddpp_manager manager;
+    for (const String& name : names) manager.New_var_last(name);
+    std::vector<const String*> receptivities;
+    std::vector<bdd> parsed;
+    bool exclusive = true;
+    bdd covered = manager.Bdd_zero();
+    for (const String& text : texts) {
+      receptivities.push_back(&text);
+      int status = 1;
+      parsed.push_back(manager.Parse_expression(text, status));
+      ASSERT_EQ(status, 0) << text;
+      for (std::size_t k = 0; k + 1 < parsed.size(); ++k)
+        exclusive = exclusive && manager.Bdds_excl(parsed[k], parsed.back());
+      covered = manager.Bdd_or(covered, parsed.back());
+    }
+    const bool expected = exclusive && (model != 0 || manager.Bdd_is_tautology(covered, 1));
+    conjunction_check check;
+    const bool settles = check.settles(manager, receptivities, model == 0);
+    EXPECT_EQ(settles, expected) << round;
+    if (settles) {
+      EXPECT_EQ(functions.result, 1) << round;
+    }
+    (settles ? settled : tested)++;
+  }
+  EXPECT_GT(settled, 150);
+  EXPECT_GT(tested, 150);
 }
 
 TEST(determinism, undefined_model) {
