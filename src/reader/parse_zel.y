@@ -259,16 +259,34 @@ zel_declaration_progs legacy_run(const String& path_and_file, const String& modu
                                list_declaration_variables(), list_declaration_variables());
 }
 
-// The receptivity is moved in, not copied: on large automata it is most of
-// what a transition holds.
+// A list from its pool, emptied: it keeps the room it had, so that the
+// points and actions of the next transition seldom need the allocator.
+template <typename List>
+List* empty_list(value_pools& pools) {
+  List* list = pools.get<List>();
+  list->clear();
+  return list;
+}
+
+// Returns a stack value to its pool as it is, its room included.
+template <typename T>
+void give_back(value_pools& pools, T*& slot) {
+  pools.put(slot);
+  slot = nullptr;
+}
+
+// The points and actions are copied into the transition, which keeps a few
+// inside; the receptivity is moved in: on large automata it is most of what
+// a transition holds.
 zel_tpen_transition* make_transition(value_pools& pools, int amont, int aval, int kind,
                                      list_double*& points, double x, double y, int priority,
                                      String*& receptivity, list_int*& actions) {
-  zel_tpen_transition* t =
-      fresh<zel_tpen_transition>(pools, amont, aval, kind, take(pools, points), x, y);
+  zel_tpen_transition* t = fresh<zel_tpen_transition>(pools, amont, aval, kind, *points, x, y);
   t->modif_priorite(priority);
   t->modif_receptivite(take(pools, receptivity));
-  t->modif_actions(take(pools, actions));
+  t->modif_actions(*actions);
+  give_back(pools, points);
+  give_back(pools, actions);
   return t;
 }
 
@@ -852,7 +870,7 @@ instance_run:
 l_actions_associes:
   %empty {
     zp.trace(41, 1, "generation liste vide d'actions associee");
-    $$ = fresh<list_int>(pools);
+    $$ = empty_list<list_int>(pools);
   }
 | l_actions_associes action_associe {
     zp.trace(41, 2, "ajoute action liste (actions associees)");
@@ -921,7 +939,7 @@ chaine_condition_recep:
 liste_points:
   %empty {
     zp.trace(48, 1, "liste vide");
-    $$ = fresh<list_double>(pools);
+    $$ = empty_list<list_double>(pools);
   }
 | liste_points coord VIRGULE_TOKEN coord {
     zp.trace(48, 2, "ajout point liste points");
