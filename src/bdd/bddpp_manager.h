@@ -306,6 +306,7 @@ class bddpp_manager {
 
   void grow_tables_if_full();
   bdd_node* create_variable_node(long id);
+  bdd_node* name_new_variable(const String& name);
   // The node of "x and cube" (positive) or "not x and cube", x the variable at
   // index, which lies above every variable of the cube (cube_node, link).
   bdd_node* literal_above(long index, bool positive, bdd_node* cube_node, int& link);

@@ -92,17 +92,23 @@ bdd_node* bddpp_manager::create_variable_node(long id) {
   return node;
 }
 
-bdd_node* bddpp_manager::New_node_var_last(const String& name) {
+// The node of a new variable called name, with the next free id: named and
+// in var_nodes, nowhere else yet.
+bdd_node* bddpp_manager::name_new_variable(const String& name) {
   grow_tables_if_full();
-  long known = name_index_.find(name);
-  if (known >= 0) return var_nodes[known];
-
   long n = var_count;
   names[n] = name;
   auto stored = name_table.emplace(name, n).first;
   name_index_.insert(stored->first, n);
-  bdd_node* node = create_variable_node(n);
-  var_nodes[n] = node;
+  var_nodes[n] = create_variable_node(n);
+  return var_nodes[n];
+}
+
+bdd_node* bddpp_manager::New_node_var_last(const String& name) {
+  long known = name_index_.find(name);
+  if (known >= 0) return var_nodes[known];
+  long n = var_count;
+  bdd_node* node = name_new_variable(name);
   assoc_nodes[n] = node;
   assoc_link_types[n] = 1;
   index_of_id[n] = n;
@@ -118,16 +124,10 @@ bdd_node* bddpp_manager::New_node_var_before(long p, const String& name) {
     std::cerr << "Error in new_node_var_before(): abnormal index ..." << std::endl;
     return nullptr;
   }
-  grow_tables_if_full();
   long known = name_index_.find(name);
   if (known >= 0) return var_nodes[known];
-
   long n = var_count;
-  names[n] = name;
-  auto stored = name_table.emplace(name, n).first;
-  name_index_.insert(stored->first, n);
-  bdd_node* node = create_variable_node(n);
-  var_nodes[n] = node;
+  bdd_node* node = name_new_variable(name);
   for (long id = 0; id < n; ++id)
     if (index_of_id[id] >= p) ++index_of_id[id];
   index_of_id[n] = p;
