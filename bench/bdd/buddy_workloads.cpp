@@ -1,19 +1,11 @@
 #include <bdd.h>
 
-#include <ctime>
 #include <vector>
 
+#include "measure.h"
 #include "workloads.h"
 
 namespace {
-
-// Processor time of the process: on a shared machine it depends far less on
-// the other processes than the wall clock does.
-using clock_type = std::clock_t;
-
-double seconds_since(clock_type start) {
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
 
 void quiet_collection(int, bddGbcStat*) {}
 
@@ -28,7 +20,7 @@ void start_buddy(int variables) {
 }  // namespace
 
 workload_result buddy_queens(int n) {
-  clock_type start = std::clock();
+  const double start = bench::cpu_seconds();
   start_buddy(n * n);
   double solutions = 0, seconds = 0;
   {
@@ -59,7 +51,7 @@ workload_result buddy_queens(int n) {
         queen &= a & b & c & d;
       }
     }
-    seconds = seconds_since(start);
+    seconds = bench::cpu_seconds() - start;
     solutions = bdd_satcount(queen);
   }
   workload_result result;
@@ -70,7 +62,7 @@ workload_result buddy_queens(int n) {
 }
 
 workload_result buddy_generator(int s) {
-  clock_type start = std::clock();
+  const double start = bench::cpu_seconds();
   start_buddy(s - 1);
   bool complete = false, exclusive = true;
   {
@@ -90,7 +82,7 @@ workload_result buddy_generator(int s) {
         exclusive = exclusive && (conditions[i] & conditions[j]) == bddfalse;
   }
   workload_result result;
-  result.seconds = seconds_since(start);
+  result.seconds = bench::cpu_seconds() - start;
   result.solutions = complete && exclusive ? 1 : 0;
   bdd_done();
   return result;

@@ -8,6 +8,9 @@
 //    a zero check).
 #pragma once
 
+// Times are processor seconds of the process: on a shared machine they depend
+// far less on the other processes than the wall clock does.
+
 struct workload_result {
   double seconds = 0;
   double solutions = 0;  // queens: satisfying assignments; generator: 1 when both checks hold

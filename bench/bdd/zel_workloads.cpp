@@ -1,23 +1,15 @@
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "bdd/bddpp.h"
+#include "measure.h"
 #include "workloads.h"
 
 namespace {
-
-// Processor time of the process: on a shared machine it depends far less on
-// the other processes than the wall clock does.
-using clock_type = std::clock_t;
-
-double seconds_since(clock_type start) {
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
 
 // Number of satisfying assignments over all variables of the manager. Each
 // node counts both the valuations of its function and those of its
@@ -69,7 +61,7 @@ class collection_policy {
 }  // namespace
 
 workload_result zel_queens(int n, bool computed_table) {
-  clock_type start = std::clock();
+  const double start = bench::cpu_seconds();
   zel::bddpp_manager m;
   m.Bdd_set_computed_table(computed_table);
   std::vector<std::vector<zel::bdd>> X(n, std::vector<zel::bdd>(n));
@@ -104,13 +96,13 @@ workload_result zel_queens(int n, bool computed_table) {
     }
   }
   workload_result result;
-  result.seconds = seconds_since(start);
+  result.seconds = bench::cpu_seconds() - start;
   result.solutions = count_solutions(m, queen);
   return result;
 }
 
 workload_result zel_generator(int s, bool computed_table) {
-  clock_type start = std::clock();
+  const double start = bench::cpu_seconds();
   zel::bddpp_manager m;
   m.Bdd_set_computed_table(computed_table);
   std::vector<zel::bdd> x;
@@ -129,7 +121,7 @@ workload_result zel_generator(int s, bool computed_table) {
     for (std::size_t j = i + 1; j < conditions.size(); ++j)
       exclusive = exclusive && m.Bdd_is_tautology(m.Bdd_and(conditions[i], conditions[j]), 0);
   workload_result result;
-  result.seconds = seconds_since(start);
+  result.seconds = bench::cpu_seconds() - start;
   result.solutions = complete && exclusive ? 1 : 0;
   return result;
 }

@@ -2,7 +2,6 @@
 // fixed seed) and the writing of the file, with the size of the file, the
 // memory the construction expected and the peak resident memory. Prints one
 // line; nothing is asserted.
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,29 +12,15 @@
 #include <string>
 
 #include "generator/random_automaton.h"
+#include "measure.h"
 #include "util/random_source.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-// User and system processor seconds of this process so far.
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double peak_rss_mb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
+using bench::clock_type;
+using bench::cpu_seconds;
+using bench::peak_rss_mb;
+using bench::seconds_since;
 
 long file_size(const std::string& file) {
   std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -94,7 +79,7 @@ int main(int argc, char** argv) {
   const double mb = file_size(file) / (1024.0 * 1024.0);
   std::printf(
       "  phases: %d transitions; construction %.2f s (cpu %.2f s), writing %.2f s (cpu %.2f s, "
-      "%.0f MB/s); estimated %.0f MB, peak RSS %.0f MB\n",
+      "%.0f MB/s); estimated %.0f MB, peak RSS %ld MB\n",
       automaton.nbr_transitions(), construction, construction_cpu, writing, writing_cpu,
       writing > 0 ? mb / writing : 0.0, zel::estimated_automaton_bytes(shape) / (1024.0 * 1024.0),
       peak_rss_mb());

@@ -9,16 +9,15 @@
 #include <cstring>
 #include <memory>
 
+#include "measure.h"
+
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using bench::clock_type;
+using bench::seconds_since;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kPage = 4096;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
 
 // One byte per page, so that the time is the pages' and not the writes'.
 void touch_pages(char* block, std::size_t bytes, char value) {

@@ -2,30 +2,18 @@
 // add_fin_transition, then receptivities and actions set in place) and writes
 // it with put_zel. Prints the time of each phase, the file size and the peak
 // resident memory. Nothing is asserted.
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "measure.h"
 #include "model/container.h"
 
-namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
-long peak_rss_mb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
-}  // namespace
+using bench::clock_type;
+using bench::peak_rss_mb;
+using bench::seconds_since;
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -13,16 +13,15 @@
 #include <memory>
 #include <vector>
 
+#include "measure.h"
 #include "reader/parse_zel.h"
 #include "reader/scanner.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
+using bench::clock_type;
+using bench::peak_rss_mb;
+using bench::seconds_since;
 
 // Reads every byte through a stream, as a program that only wants the bytes would.
 std::size_t plain_read(const char* path) {
@@ -43,12 +42,6 @@ std::size_t scan_only(const char* path) {
   std::size_t tokens = 0;
   while (scanner.yylex() != 0) ++tokens;
   return tokens;
-}
-
-long peak_rss_mb() {
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
 }
 
 // Pages the process has touched for the first time so far: each costs the
