@@ -305,6 +305,7 @@ class bddpp_manager {
   std::vector<long> cube_indexes_;
 
   void grow_tables_if_full();
+  bdd_node* create_terminal_node();
   bdd_node* create_variable_node(long id);
   bdd_node* name_new_variable(const String& name);
   // The node of "x and cube" (positive) or "not x and cube", x the variable at

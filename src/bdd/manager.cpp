@@ -25,13 +25,7 @@ bddpp_manager::bddpp_manager()
       assoc_nodes(kInitialCapacity, nullptr),
       assoc_link_types(kInitialCapacity, 1),
       Map(new bdd_unique_table) {
-  one_node = pool_.allocate();
-  one_node->manager = this;
-  one_node->global_id = 1;
-  one_node->id = -1;
-  one_node->refs = 1;
-  one_node->else_link_type = 1;
-  one_node->signature = -1;
+  one_node = create_terminal_node();
 }
 
 bddpp_manager::bddpp_manager(const bddpp_manager& source)
@@ -47,13 +41,7 @@ bddpp_manager::bddpp_manager(const bddpp_manager& source)
       name_table(source.name_table) {
   // The index views the keys of this manager's own table.
   for (const auto& entry : name_table) name_index_.insert(entry.first, entry.second);
-  one_node = pool_.allocate();
-  one_node->manager = this;
-  one_node->global_id = 1;
-  one_node->id = -1;
-  one_node->refs = 1;
-  one_node->else_link_type = 1;
-  one_node->signature = -1;
+  one_node = create_terminal_node();
   for (long id = 0; id < var_count; ++id) var_nodes[id] = create_variable_node(id);
   for (long index = 0; index < var_count; ++index)
     assoc_nodes[index] = var_nodes[id_of_index[index]];
@@ -74,6 +62,18 @@ void bddpp_manager::grow_tables_if_full() {
   id_of_index.resize(capacity, -1);
   assoc_nodes.resize(capacity, nullptr);
   assoc_link_types.resize(capacity, 1);
+}
+
+// The terminal: global id 1, held by the manager itself, never in the Map.
+bdd_node* bddpp_manager::create_terminal_node() {
+  bdd_node* node = pool_.allocate();
+  node->manager = this;
+  node->global_id = 1;
+  node->id = -1;
+  node->refs = 1;
+  node->else_link_type = 1;
+  node->signature = -1;
+  return node;
 }
 
 bdd_node* bddpp_manager::create_variable_node(long id) {
