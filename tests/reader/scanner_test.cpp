@@ -134,8 +134,9 @@ TEST(scanner, token_table) {
   }
 }
 
-TEST(scanner, every_keyword_with_its_colon) {
-  const std::vector<std::pair<String, int>> keywords = {
+// The rules of the token table that match a fixed text, in rule order.
+const std::vector<std::pair<String, int>>& literal_rules() {
+  static const std::vector<std::pair<String, int>> rules = {
       {"basic_model:", BASIC_MODEL_CODE},
       {"par_automata_model:", PAR_AUTOMATA_MODEL_CODE},
       {"light_esterel_model:", LIGHT_ESTEREL_MODEL_CODE},
@@ -147,6 +148,11 @@ TEST(scanner, every_keyword_with_its_colon) {
       {"esterel_assign:", LE_ESTEREL_ASSIGN_CODE},
       {"NS:", N_S_CODE},
       {"FS:", F_S_CODE},
+      {":", DEUX_POINTS_CODE},
+      {";", POINT_VIRGULE_CODE},
+      {",", VIRGULE_CODE},
+      {"(", PAR_OUVRANTE_CODE},
+      {")", PAR_FERMANTE_CODE},
       {"Name:", NAME_CODE},
       {"Type:", TYPE_CODE},
       {"Input:", INPUT_CODE},
@@ -156,6 +162,7 @@ TEST(scanner, every_keyword_with_its_colon) {
       {"Variable:", VARIABLE_CODE},
       {"Action:", ACTION_CODE},
       {"Pre:", PRE_CODE},
+      {"---", UNDEF_CODE},
       {"Star:", STAR_CODE},
       {"Encapsulation:", ENCAPSULATION_CODE},
       {"Run:", RUN_CODE},
@@ -165,8 +172,14 @@ TEST(scanner, every_keyword_with_its_colon) {
       {"To:", TO_CODE},
       {"From:", FROM_CODE},
       {"By:", BY_CODE},
+      {"/", SLASH_CODE},
   };
-  for (const auto& [text, code] : keywords) {
+  return rules;
+}
+
+TEST(scanner, every_keyword_with_its_colon) {
+  for (const auto& [text, code] : literal_rules()) {
+    if (text.size() < 2 || text.back() != ':') continue;
     EXPECT_EQ(scan(text).tokens, (std::vector<token>{{code, text}})) << text;
     // Without its colon the stem is an ordinary word.
     const String stem = text.substr(0, text.size() - 1);
@@ -216,44 +229,7 @@ TEST(scanner, many_tokens_across_refills) {
 // longest match of every rule, the earliest rule on a tie; a byte no rule
 // takes is copied.
 scan_result reference_scan(const String& in) {
-  static const std::vector<std::pair<String, int>> literals = {
-      {"basic_model:", BASIC_MODEL_CODE},
-      {"par_automata_model:", PAR_AUTOMATA_MODEL_CODE},
-      {"light_esterel_model:", LIGHT_ESTEREL_MODEL_CODE},
-      {"synccharts_model:", SYNCCHARTS_MODEL_CODE},
-      {"vhdl_assign:", LE_VHDL_ASSIGN_CODE},
-      {"c_assign:", LE_C_ASSIGN_CODE},
-      {"nusmv_assign:", LE_NUSMV_ASSIGN_CODE},
-      {"lustre_assign:", LE_LUSTRE_ASSIGN_CODE},
-      {"esterel_assign:", LE_ESTEREL_ASSIGN_CODE},
-      {"NS:", N_S_CODE},
-      {"FS:", F_S_CODE},
-      {":", DEUX_POINTS_CODE},
-      {";", POINT_VIRGULE_CODE},
-      {",", VIRGULE_CODE},
-      {"(", PAR_OUVRANTE_CODE},
-      {")", PAR_FERMANTE_CODE},
-      {"Name:", NAME_CODE},
-      {"Type:", TYPE_CODE},
-      {"Input:", INPUT_CODE},
-      {"Sensor:", SENSOR_CODE},
-      {"Output:", OUTPUT_CODE},
-      {"Local:", LOCAL_CODE},
-      {"Variable:", VARIABLE_CODE},
-      {"Action:", ACTION_CODE},
-      {"Pre:", PRE_CODE},
-      {"---", UNDEF_CODE},
-      {"Star:", STAR_CODE},
-      {"Encapsulation:", ENCAPSULATION_CODE},
-      {"Run:", RUN_CODE},
-      {"Function:", FUNCTION_CODE},
-      {"Constant:", CONSTANT_CODE},
-      {"Transition:", TRANSITION_CODE},
-      {"To:", TO_CODE},
-      {"From:", FROM_CODE},
-      {"By:", BY_CODE},
-      {"/", SLASH_CODE},
-  };
+  const std::vector<std::pair<String, int>>& literals = literal_rules();
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   auto word_byte = [&](char c) {
     return digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
