@@ -5,41 +5,11 @@
 
 #include "model/number_format.h"
 #include "util/random_source.h"
+#include "util/stringpp.h"
 
 namespace zel {
 
 namespace {
-
-// Letters, digits, the underscore and the accented letters of the Windows
-// single-byte code page the automata were written in.
-bool is_word_byte(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-    return true;
-  switch (c) {
-    case 0x8C:
-    case 0xE0:
-    case 0xE2:
-    case 0xE7:
-    case 0xE8:
-    case 0xE9:
-    case 0xEA:
-    case 0xF4:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The text with every non-word byte read as a blank, and a blank on each side,
-// so that a plain search finds whole words only.
-String padded_words(const String& text) {
-  String padded;
-  padded.reserve(text.size() + 2);
-  padded += ' ';
-  for (char c : text) padded += is_word_byte(static_cast<unsigned char>(c)) ? c : ' ';
-  padded += ' ';
-  return padded;
-}
 
 char generated_letter() {
   const int draw = rand15();
@@ -68,9 +38,9 @@ String zel_norm_genere_nom() {
 // ---------------------------------------------------------------- run instance
 
 String zel_run_instance::renaming_signal(const String& signal) const {
-  const String::size_type found = padded_words(renaming_).find(padded_words(signal));
-  // The blank before the padded signal sits where the signal starts in the
-  // unpadded renaming; at 0 the signal is a replacement, not a renamed name.
+  const String::size_type found = frame_words(renaming_).find(frame_words(signal));
+  // The blank before the framed signal sits where the signal starts in the
+  // unframed renaming; at 0 the signal is a replacement, not a renamed name.
   if (found == String::npos || found == 0) return signal;
   String::size_type slash = std::min(found, renaming_.size() - 1);
   while (slash > 0 && renaming_[slash] != '\\') --slash;

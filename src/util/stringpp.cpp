@@ -513,10 +513,7 @@ String last_record(const String& s, char c, String& rest) {
   return split_record_at(s, s.rfind(c), rest);
 }
 
-int find_token(const String& s, const String& token) {
-  // Every byte that cannot belong to a word (accented small letters of
-  // ISO 8859-1 and 0x8C do) becomes a blank, so that a blank-framed search
-  // finds whole words only.
+String frame_words(const String& s) {
   String framed;
   framed.reserve(s.size() + 2);
   framed += ' ';
@@ -527,7 +524,11 @@ int find_token(const String& s, const String& token) {
     framed += word ? c : ' ';
   }
   framed += ' ';
-  std::size_t at = framed.find(' ' + token + ' ');
+  return framed;
+}
+
+int find_token(const String& s, const String& token) {
+  std::size_t at = frame_words(s).find(' ' + token + ' ');
   return at == String::npos ? -1 : static_cast<int>(at);
 }
 

@@ -113,6 +113,10 @@ String next_record(const String& s, char c, String& rest);
 String next_record(const String& s, const char* chars, String& rest, char& found);
 // The text before the last c; rest receives what follows it.
 String last_record(const String& s, char c, String& rest);
+// s with every byte that cannot belong to a word (letters, digits, '_' and
+// the accented small letters of ISO 8859-1 and 0x8C can) read as a blank, and
+// a blank on each side: a search for " word " in it finds whole words only.
+String frame_words(const String& s);
 // Position of the first whole-word occurrence of token in s, or -1.
 int find_token(const String& s, const String& token);
 bool contains_token(const String& s, const String& token);
