@@ -1,12 +1,12 @@
 // The tokens of receptivity expressions, shared by the parser's scanner and
 // the one-pass reader of conjunctions of literals (cube_text.h), so that both
-// cut and classify a text in exactly the same way. Blanks separate tokens; a
-// token that starts with a word character (letter, digit, "_.,@") runs over
-// the word characters after it, one that starts with "-" over the digits and
-// full stops after it, and any other character stands alone.
+// cut and classify a text in exactly the same way. They are the tokens of
+// next_Stringtoken with the blank as separator.
 #pragma once
 
 #include <cstddef>
+
+#include "util/stringpp.h"
 
 namespace zel {
 
@@ -29,28 +29,9 @@ enum exp_bdd_token : int {
 
 namespace expression_tokens {
 
-// The word characters, by byte (those of est_lc).
-struct word_table {
-  bool word[256];
-  constexpr word_table() : word() {
-    for (int c = 0; c < 256; ++c)
-      word[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                c == '_' || c == '.' || c == ',' || c == '@';
-  }
-};
-inline constexpr word_table kWords{};
-
-inline bool is_word(char c) { return kWords.word[static_cast<unsigned char>(c)]; }
-
 // The end of the token that starts at p (p < size, text[p] not a blank).
 inline std::size_t token_end(const char* text, std::size_t size, std::size_t p) {
-  std::size_t end = p + 1;
-  if (text[p] == '-') {
-    while (end < size && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
-  } else if (is_word(text[p])) {
-    while (end < size && is_word(text[end])) ++end;
-  }
-  return end;
+  return Stringtoken_end(text, size, p, ' ');
 }
 
 inline bool same3(const char* t, char a, char b, char c) {

@@ -357,10 +357,6 @@ long Stohex(const String& s, const String& suffix) {
 
 // ========================================================================== tests
 
-bool est_lc(char c) {
-  return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == ',' || c == '@';
-}
-
 bool checkuint(const String& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -465,12 +461,7 @@ String next_Stringtoken_from(const String& s, char sep, std::size_t& pos) {
     pos = p;
     return String(1, sep);
   }
-  std::size_t end = p + 1;
-  if (s[p] == '-') {
-    while (end < s.size() && (is_digit(s[end]) || s[end] == '.') && s[end] != sep) ++end;
-  } else if (est_lc(s[p])) {
-    while (end < s.size() && est_lc(s[end]) && s[end] != sep) ++end;
-  }
+  const std::size_t end = Stringtoken_end(s.data(), s.size(), p, sep);
   pos = end;
   return s.substr(p, end - p);
 }

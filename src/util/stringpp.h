@@ -66,8 +66,23 @@ long Stohex(const String& s, const String& suffix);
 
 // ---------------------------------------------------------------- tests
 
-// A word character: A-Z, a-z, 0-9, '_', '.', ',' or '@'.
-bool est_lc(char c);
+namespace stringpp_detail {
+struct word_bytes {
+  bool word[256];
+  constexpr word_bytes() : word() {
+    for (int c = 0; c < 256; ++c)
+      word[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '.' || c == ',' || c == '@';
+  }
+};
+inline constexpr word_bytes kWordBytes{};
+}  // namespace stringpp_detail
+
+// A word character: A-Z, a-z, 0-9, '_', '.', ',' or '@'. Inline, as the
+// tokenisers below and the expression scanner ask it of every byte.
+inline bool est_lc(char c) {
+  return stringpp_detail::kWordBytes.word[static_cast<unsigned char>(c)];
+}
 bool checkuint(const String& s);
 bool checkint(const String& s);
 // True when Stod(s, sep) would read s as a complete number.
@@ -106,6 +121,19 @@ String next_Stringtoken(const String& s, char sep, String& rest);
 // The same token read from position pos of s, pos moving past it: walking a
 // long text this way costs no copy of its rest at every token.
 String next_Stringtoken_from(const String& s, char sep, std::size_t& pos);
+// The end of that token when it starts at position p of text (p < size,
+// text[p] not sep): scanners that keep their own position cut the same tokens.
+inline std::size_t Stringtoken_end(const char* text, std::size_t size, std::size_t p, char sep) {
+  std::size_t end = p + 1;
+  if (text[p] == '-') {
+    while (end < size && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.') &&
+           text[end] != sep)
+      ++end;
+  } else if (est_lc(text[p])) {
+    while (end < size && est_lc(text[end]) && text[end] != sep) ++end;
+  }
+  return end;
+}
 // The text before the first c; rest receives what follows it.
 String next_record(const String& s, char c, String& rest);
 // The same with a zero-terminated set of separators; found receives the
