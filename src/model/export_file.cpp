@@ -126,10 +126,15 @@ bool write_export_file(const String& fichier, const char* operation, String* rai
   if (fd < 0) return fail(fichier, operation, raison, std::strerror(errno));
 
   descriptor_buffer buffer(fd);
-  {
+  try {
     std::ostream os(&buffer);
     body(os);
     os.flush();
+  } catch (...) {
+    // Out of memory half way: no half-written temporary file stays behind.
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
   }
   int error = buffer.drain() ? 0 : buffer.error();
   if (::close(fd) != 0 && error == 0) error = errno;

@@ -119,6 +119,15 @@ TEST(esterel_export, declared_types_and_signals_follow_the_model) {
   EXPECT_EQ(run_export(only_boolean, exporter::strl5).text, "module m : \nend module\n\n");
 }
 
+// Without components there are no constellations, but the signals opened
+// for the locals and the module itself are still closed.
+TEST(esterel_export, without_components_the_module_is_still_closed) {
+  const zel_tpen_fichier a("", 3, {}, {}, {}, {}, {{"bool", "l"}}, {}, {}, {}, {}, {}, {});
+  ASSERT_TRUE(a.mes_composantes().empty());
+  EXPECT_EQ(run_export(a, exporter::strl5).text,
+            "module m : \nsignal \nl: bool\nin \nend signal\nend module\n\n");
+}
+
 TEST(esterel_export, functions_constants_and_local_signals) {
   zel_tpen_fichier a(
       "", 3, {}, {}, {}, {}, {{"pure", "l"}, {"int", "k"}}, {}, {},
