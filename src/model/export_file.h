@@ -1,12 +1,9 @@
-// The one place where the exporters (LE, Esterel, FIG) create their files.
-// The text goes to a temporary file beside the target, which is renamed onto
-// the target only once the whole text is written: a failed export leaves the
-// previous file whole. A target that is a symbolic link or not a regular file
-// (a directory, a device, a pipe) is refused, so an export never writes
-// through a link onto another file by surprise.
-//
-// Interim: util's block writer takes this over once it exists; until then
-// this is the only code of the model that calls the operating system.
+// The one place where the exporters (LE, Esterel, FIG) create their files,
+// through util's block writer in its safe mode: the text goes to a temporary
+// file beside the target, renamed onto it only once the whole text is
+// written, so a failed export leaves the previous file whole; a target that
+// is a symbolic link, not a regular file or a file of several names is
+// refused, so an export never lands on another file by surprise.
 #pragma once
 
 #include <functional>
@@ -16,10 +13,11 @@
 
 namespace zel {
 
-// Runs body on a stream into the temporary file and puts the file in place.
-// On failure returns false, puts the reason into *raison (when raison is not
-// null), writes the line "ERROR in <operation>: cannot write <fichier>:
-// <reason>" on standard error, and leaves no temporary file behind.
+// Runs body on the stream of the new file and puts the file in place. On
+// failure returns false, puts the reason into *raison (when raison is not
+// null) and writes the line "ERROR in <operation>: cannot write <fichier>:
+// <reason>" on standard error. A file that cannot be opened is not
+// composed: body does not run.
 bool write_export_file(const String& fichier, const char* operation, String* raison,
                        const std::function<void(std::ostream&)>& body);
 

@@ -1,8 +1,8 @@
 // The exports as files: the file holds what the stream form writes; a file
 // that cannot be created or written is reported (false, the reason, one
 // error line) and leaves the previous file whole and no temporary file
-// behind; links and other non-regular targets are refused. Also: the same
-// text in every locale.
+// behind; links, files of several names and other non-regular targets are
+// refused. Also: the same text in every locale.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -37,17 +37,24 @@ const struct {
     {exporter::xfig, "zel_tpen_fichier::put_xfig"},
 };
 
-bool export_file(const zel_tpen_fichier& a, exporter which, const String& path, String* reason) {
-  warning_capture quiet;
+// The file form of the export; the warnings it shows go into *warnings.
+bool export_file(const zel_tpen_fichier& a, exporter which, const String& path, String* reason,
+                 list_String* warnings = nullptr) {
+  warning_capture capture;
+  bool written = false;
   switch (which) {
     case exporter::le:
-      return a.put_le(path, "m", reason);
+      written = a.put_le(path, "m", reason);
+      break;
     case exporter::strl5:
-      return a.put_strl5(path, "m", reason);
+      written = a.put_strl5(path, "m", reason);
+      break;
     case exporter::xfig:
-      return a.put_xfig(path, "m", reason);
+      written = a.put_xfig(path, "m", reason);
+      break;
   }
-  return false;
+  if (warnings != nullptr) *warnings = capture.shown();
+  return written;
 }
 
 void write_file(const String& path, const String& text) { std::ofstream(path) << text; }
@@ -71,27 +78,33 @@ TEST(export_file, the_file_holds_the_stream_text) {
 }
 
 TEST(export_file, refused_or_impossible_targets_are_reported) {
-  const zel_tpen_fichier a = sample_automaton(1);
+  // Under model 0 the sample's second sub-module has no initial transition:
+  // a warning, but only for a file being written.
+  const zel_tpen_fichier a = sample_automaton(0);
   for (const auto& e : kExporters) {
     scratch_dir dir;
     write_file(dir / "other", "keep me");
     std::filesystem::create_symlink(dir / "other", dir / "link");
     std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
     std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_hard_link(dir / "other", dir / "second name");
     const struct {
       String path;
       const char* reason;
     } cases[] = {
         {dir / "missing/out", "No such file or directory"},
-        {dir / "sub", "not a regular file"},
+        {dir / "sub", "Is a directory"},
         {"/dev/null", "not a regular file"},
-        {dir / "link", "is a symbolic link"},
-        {dir / "dangling", "is a symbolic link"},
+        {dir / "link", "Too many levels of symbolic links"},
+        {dir / "dangling", "Too many levels of symbolic links"},
+        {dir / "second name", "it has more than one hard link"},
     };
     for (const auto& c : cases) {
       String reason;
+      list_String warnings;
       CaptureStderr();
-      EXPECT_FALSE(export_file(a, e.which, c.path, &reason)) << c.path;
+      EXPECT_FALSE(export_file(a, e.which, c.path, &reason, &warnings)) << c.path;
+      EXPECT_TRUE(warnings.empty()) << c.path;
       EXPECT_EQ(GetCapturedStderr(), "ERROR in " + String(e.operation) + ": cannot write " +
                                          c.path + ": " + c.reason + "\n");
       EXPECT_EQ(reason, c.reason);
@@ -104,7 +117,8 @@ TEST(export_file, refused_or_impossible_targets_are_reported) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
-    EXPECT_EQ(dir.entry_count(), 4u) << "a temporary file was left behind";
+    EXPECT_EQ(read_file(dir / "second name"), "keep me");
+    EXPECT_EQ(dir.entry_count(), 5u) << "a temporary file was left behind";
   }
 }
 
