@@ -239,10 +239,10 @@ class zel_tpen_fichier {
   bool put_le(const String& fichier, const String& nom_module, String* raison = nullptr) const;
   void put_le(std::ostream& os, const String& nom_module) const;
 
-  // ------------------------------------------------------------ Esterel module
-  // (esterel_export.cpp) The automaton as an Esterel module: one parallel branch per component, one
-  // per state inside it, started by the signals start_<state>; each component ends through
-  // nom_module_ctl<j>_terminate.
+  // ------------------------------------------------------ Esterel module (esterel_export.cpp)
+  // The automaton as an Esterel module: one parallel branch per component,
+  // one per state inside it, started by the signals start_<state>; each
+  // component ends through nom_module_ctl<j>_terminate.
   bool put_strl5(const String& fichier, const String& nom_module, String* raison = nullptr) const;
   void put_strl5(std::ostream& os, const String& nom_module) const;
   // The branch of state etat in component composante; nom_module is the
