@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <ctime>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -34,6 +35,21 @@ std::string current_directory() {
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
+}
+
+}  // namespace zel::platform
+
+// ---------------------------------------------------------------- file system queries
+namespace zel::platform {
+
+file_kind kind_of_file(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return file_kind::missing;
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return file_kind::missing;
+  if (S_ISREG(info.st_mode)) return file_kind::regular;
+  if (S_ISDIR(info.st_mode)) return file_kind::directory;
+  if (S_ISFIFO(info.st_mode)) return file_kind::fifo;
+  return file_kind::other;
 }
 
 }  // namespace zel::platform

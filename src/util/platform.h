@@ -25,3 +25,17 @@ long long process_user_time_ms();
 std::string current_directory();
 
 }  // namespace zel::platform
+
+// ---------------------------------------------------------------- file system queries
+namespace zel::platform {
+
+// What a file name designates, symbolic links followed. Callers that are
+// about to read a file check it first: opening a FIFO for reading blocks
+// until a writer comes, and a directory or a device is no file to load.
+enum class file_kind { missing, regular, directory, fifo, other };
+
+// missing also for an empty name, and for a name holding a zero byte, which
+// the system would read cut short.
+file_kind kind_of_file(const std::string& name);
+
+}  // namespace zel::platform
