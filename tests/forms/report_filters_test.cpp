@@ -4,20 +4,13 @@
 
 #include <sstream>
 
+#include "forms/report_lines.h"
+
 namespace zel {
 namespace {
 
-// n rows "r1", "r2", ...
-list_String rows(int n, const String& prefix = "r") {
-  list_String lines;
-  for (int i = 1; i <= n; ++i) lines.push_back(prefix + std::to_string(i));
-  return lines;
-}
-
-list_String operator+(list_String a, const list_String& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing::operator+;
+using testing::rows;
 
 OFD_afficheur_filtre_affichage display_of(const list_String& lines) {
   return OFD_afficheur_filtre_affichage(std::make_shared<const list_String>(lines));
@@ -103,17 +96,17 @@ TEST(report_filters, pages_hold_77_shown_lines_and_column_lines_are_not_counted)
     list_long first_lines;
   } cases[] = {
       {"empty", {}, 0, {0}},
-      {"one row", rows(1), 0, {0}},
-      {"77 rows", rows(77), 0, {0}},
-      {"78 rows", rows(78), 1, {0, 77}},
-      {"154 rows", rows(154), 1, {0, 77}},
-      {"155 rows", rows(155), 2, {0, 77, 154}},
-      {"column lines do not count", columns + rows(40) + columns + rows(37), 0, {0}},
-      {"rule lines count", rows(76) + list_String{"#T"} + rows(1), 1, {0, 77}},
+      {"one row", rows(1, "r"), 0, {0}},
+      {"77 rows", rows(77, "r"), 0, {0}},
+      {"78 rows", rows(78, "r"), 1, {0, 77}},
+      {"154 rows", rows(154, "r"), 1, {0, 77}},
+      {"155 rows", rows(155, "r"), 2, {0, 77, 154}},
+      {"column lines do not count", columns + rows(40, "r") + columns + rows(37, "r"), 0, {0}},
+      {"rule lines count", rows(76, "r") + list_String{"#T"} + rows(1, "r"), 1, {0, 77}},
       // The break falls before the first line met after 77 shown lines,
       // whatever its kind.
-      {"column line after 77 rows", rows(77) + columns, 1, {0, 77}},
-      {"page column line after 77 rows", rows(77) + list_String{"#P 3 "} + rows(2), 1, {0, 77}},
+      {"column line after 77 rows", rows(77, "r") + columns, 1, {0, 77}},
+      {"page column line after 77 rows", rows(77, "r") + list_String{"#P 3 "} + rows(2, "r"), 1, {0, 77}},
   };
   for (const auto& c : cases) {
     const report_pagination pages(c.lines);

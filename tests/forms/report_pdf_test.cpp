@@ -13,19 +13,13 @@
 #include <map>
 #include <sstream>
 
+#include "forms/report_lines.h"
+
 namespace zel {
 namespace {
 
-list_String rows(int n, const String& prefix) {
-  list_String lines;
-  for (int i = 1; i <= n; ++i) lines.push_back(prefix + std::to_string(i));
-  return lines;
-}
-
-list_String operator+(list_String a, const list_String& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testing::operator+;
+using testing::rows;
 
 String pdf_of(const list_String& lines) {
   return OFD_afficheur_filtre_impression(lines.data(), static_cast<int>(lines.size())).pdf();
