@@ -17,6 +17,15 @@ namespace zel {
 
 namespace {
 
+// The forms end turns the children upside down (XForms counts y from the
+// bottom of the form); the panel's layout counts y from the top, as FLTK does.
+void end_form_top_down() {
+  const char flip = fl_flip;
+  fl_flip = 0;
+  fl_end_form();
+  fl_flip = flip;
+}
+
 constexpr int kWidth = 400;
 
 Fl_Button* add_button(int x, int y, const char* label) {
@@ -45,7 +54,7 @@ OFD_simulator_input::OFD_simulator_input(int h) {
   window_->callback(Fl_Widget::default_callback);
   new Fl_Box(FL_FLAT_BOX, 0, 0, kWidth, h, "");
   build(0, h);
-  fl_end_form();
+  end_form_top_down();
   Fl_Group::current(enclosing);
   fl_show_form(window_, FL_PLACE_MOUSE, FL_TRANSIENT, "Inputs Pannel");
 }

@@ -16,6 +16,15 @@ namespace zel {
 
 namespace {
 
+// The forms end turns the children upside down (XForms counts y from the
+// bottom of the form); the panel's layout counts y from the top, as FLTK does.
+void end_form_top_down() {
+  const char flip = fl_flip;
+  fl_flip = 0;
+  fl_end_form();
+  fl_flip = flip;
+}
+
 constexpr int kWidth = 240;
 constexpr int kRowHeight = 16;
 constexpr int kMargins = 85;  // the height that holds no row
@@ -67,7 +76,7 @@ OFD_simulator_output::OFD_simulator_output(int h, const char* title)
   window_->box(FL_NO_BOX);
   new Fl_Box(FL_FLAT_BOX, 0, 0, kWidth, h, "");
   build(0, h, nullptr, true);
-  fl_end_form();
+  end_form_top_down();
   Fl_Group::current(enclosing);
   fl_show_form(window_, FL_PLACE_MOUSE, FL_TRANSIENT, title_.c_str());
 }
