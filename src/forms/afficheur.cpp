@@ -37,10 +37,19 @@ struct labels {
   const char* pdf_written;
 };
 
-constexpr labels kEnglish = {"next page", "previous page", "CANCEL", "pdf file", "text file",
-                             "generation of tmp.txt file", "generation of tmp.pdf file"};
-constexpr labels kFrench = {"page suivante", "page precedente", "ANNULER", "fichier pdf",
-                            "fichier texte", "generation du fichier tmp.txt",
+constexpr labels kEnglish = {"next page",
+                             "previous page",
+                             "CANCEL",
+                             "pdf file",
+                             "text file",
+                             "generation of tmp.txt file",
+                             "generation of tmp.pdf file"};
+constexpr labels kFrench = {"page suivante",
+                            "page precedente",
+                            "ANNULER",
+                            "fichier pdf",
+                            "fichier texte",
+                            "generation du fichier tmp.txt",
                             "generation du fichier tmp.pdf"};
 
 Fl_Button* add_button(int x, int y, int w, int h, const char* label) {
@@ -123,8 +132,8 @@ void OFD_afficheur::open(const String* lines, int count, const String& title,
   viewer_command_ = viewer_command;
   page_ = 0;
   finished_ = false;
-  auto shared = std::make_shared<const list_String>(
-      count > 0 ? list_String(lines, lines + count) : list_String());
+  auto shared = std::make_shared<const list_String>(count > 0 ? list_String(lines, lines + count)
+                                                              : list_String());
   display_ = OFD_afficheur_filtre_affichage(shared);
   text_filter_ = OFD_afficheur_filtre_texte(shared);
   print_filter_ = OFD_afficheur_filtre_impression(shared);
@@ -170,8 +179,8 @@ void OFD_afficheur::visu_page() {
   for (const String& line : browser_lines_of_page(display_.visu_page(page_))) {
     browser_->add(line.c_str());
   }
-  const String label = "page " + std::to_string(page_ + 1) + " / " +
-                       std::to_string(nb_pages() + 1) + "    ";
+  const String label =
+      "page " + std::to_string(page_ + 1) + " / " + std::to_string(nb_pages() + 1) + "    ";
   page_label_->copy_label(my_before(label, kPageLabelLength).c_str());
   fl_set_Sinput(page_input_, std::to_string(page_ + 1));
 }

@@ -65,7 +65,7 @@ list_String report_cells(const String& row);
 struct report_pagination {
   static constexpr int kShownLinesPerPage = 77;
 
-  list_long first_line;            // index of the first line of each page
+  list_long first_line;                          // index of the first line of each page
   std::vector<report_columns> columns_at_start;  // columns in force before that line
 
   explicit report_pagination(const list_String& lines);

@@ -132,7 +132,8 @@ class pdf_document {
         text_ += xref_entry(next_free(object), object == 0 ? 65535 : 0, 'f');
       }
     }
-    text_ += "trailer\n  << /Size " + number(static_cast<long>(size)) + "\n     /Root 1 0 R\n  >>\n";
+    text_ +=
+        "trailer\n  << /Size " + number(static_cast<long>(size)) + "\n     /Root 1 0 R\n  >>\n";
     text_ += "startxref\n" + number(xref) + "\n%%EOF\n";
     return std::move(text_);
   }
@@ -189,12 +190,13 @@ String OFD_afficheur_filtre_impression::pdf() const {
   page_painter painter(*lines_);
   for (int p = 0; p < page_count; ++p) {
     const int object = page_object(p);
-    document.add_object(object, "  << /Type /Page\n     /Parent 3 0 R\n"
-                                "     /MediaBox [0 0 612 792]\n     /Contents " +
-                                    number(object + 1) +
-                                    " 0 R\n     /Resources << /ProcSet 4 0 R\n"
-                                    "                   /Font << /F1 5 0 R >>\n"
-                                    "                >>\n  >>\n");
+    document.add_object(object,
+                        "  << /Type /Page\n     /Parent 3 0 R\n"
+                        "     /MediaBox [0 0 612 792]\n     /Contents " +
+                            number(object + 1) +
+                            " 0 R\n     /Resources << /ProcSet 4 0 R\n"
+                            "                   /Font << /F1 5 0 R >>\n"
+                            "                >>\n  >>\n");
     const String content = painter.page(pages.first_line[static_cast<std::size_t>(p)],
                                         pages.end_line(*lines_, p), p + 1 == page_count);
     document.add_object(object + 1, "  << /Length " + number(static_cast<long>(content.size())) +

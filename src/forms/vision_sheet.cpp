@@ -163,8 +163,8 @@ void OFL_vision_sheet::ofl_arrowbound(int x1, int y1, int x2, int y2, Fl_Color c
   });
 }
 
-void OFL_vision_sheet::ofl_drw_arrow_line(int x1, int y1, int x2, int y2, int length,
-                                          double angle, Fl_Color c) const {
+void OFL_vision_sheet::ofl_drw_arrow_line(int x1, int y1, int x2, int y2, int length, double angle,
+                                          Fl_Color c) const {
   const arrow_head_points head = arrow_head_of(x1, y1, x2, y2, length, angle);
   clipped(c, [&] {
     ::fl_line(head.p1.x, head.p1.y, x2, y2);

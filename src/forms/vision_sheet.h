@@ -86,8 +86,8 @@ class OFL_vision_sheet {
 
   int left = 0;
   int top = 0;
-  int right = 0;   // left + width
-  int bottom = 0;  // top + height
+  int right = 0;                   // left + width
+  int bottom = 0;                  // top + height
   unsigned int colour = FL_BLACK;  // kept for the sheet's user; figures take their own
 
  private:

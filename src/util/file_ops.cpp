@@ -43,8 +43,8 @@ bool fail(String& reason, const char* why) {
 bool write_whole_file(const String& path, const String& text, String& reason) {
   // No O_TRUNC before the file is known to be a regular one, and O_NONBLOCK so
   // that a named pipe without a reader does not hold the caller forever.
-  descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                         0666));
+  descriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (file.get() < 0) {
     if (errno == ELOOP) return fail(reason, "is a symbolic link");
     return fail(reason, std::strerror(errno));

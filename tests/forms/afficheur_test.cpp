@@ -91,8 +91,7 @@ struct recorded_viewer {
   recorded_viewer(Fl_Window* caller, bool english) : viewer(caller, english) {
     viewer.set_notifier([this](const String& message) { messages.push_back(message); });
   }
-  void open(const list_String& lines, const String& title = "report",
-            const String& command = "") {
+  void open(const list_String& lines, const String& title = "report", const String& command = "") {
     viewer.open(lines.data(), static_cast<int>(lines.size()), title, command);
   }
   // Presses the button as a click would, and lets the viewer's loop act on it.
@@ -280,8 +279,9 @@ TEST_F(afficheur, text_and_pdf_files_are_written_and_reported) {
     const String dashes(55, '-');
     EXPECT_EQ(read_file("tmp.txt"), dashes + "\nname# value\n" + dashes + "\n(a)# b\n");
     EXPECT_FALSE(shown.press(shown.viewer.pdf_button()));
-    EXPECT_EQ(read_file("tmp.pdf"),
-              OFD_afficheur_filtre_impression(report.data(), static_cast<int>(report.size())).pdf());
+    EXPECT_EQ(
+        read_file("tmp.pdf"),
+        OFD_afficheur_filtre_impression(report.data(), static_cast<int>(report.size())).pdf());
     EXPECT_EQ(shown.messages, (list_String{language.text_message, language.pdf_message}));
     EXPECT_EQ(directory.files(), (list_String{"tmp.pdf", "tmp.txt"}));
     shown.viewer.close();
@@ -295,7 +295,8 @@ TEST_F(afficheur, the_viewer_command_is_run_as_a_program_on_tmp_pdf) {
   const String bin = directory.path() + "/viewer's bin";
   ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
   const String command = bin + "/show pdf";
-  std::ofstream(command) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > args.seen\ncp \"$1\" pdf.seen\n";
+  std::ofstream(command)
+      << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > args.seen\ncp \"$1\" pdf.seen\n";
   ASSERT_EQ(chmod(command.c_str(), 0700), 0);
   const list_String report = {"#C 8 ", "shown"};
   recorded_viewer shown(nullptr, true);
@@ -380,8 +381,8 @@ TEST_F(afficheur, cancel_or_closing_the_window_ends_the_loop) {
 TEST_F(afficheur, activation_shows_the_report_until_cancel_and_keeps_a_screenshot) {
   Fl_Window caller(200, 100, "caller");
   caller.end();
-  const list_String report = list_String{"#C T 12 T 40 T ", "signal# value", "#T"} +
-                             rows(120, "I# present in step ");
+  const list_String report =
+      list_String{"#C T 12 T 40 T ", "signal# value", "#T"} + rows(120, "I# present in step ");
   for (bool list_form : {false, true}) {
     OFD_afficheur viewer(&caller, true);
     list_String seen_on_page_2;
@@ -412,9 +413,8 @@ TEST_F(afficheur, activation_shows_the_report_until_cancel_and_keeps_a_screensho
     EXPECT_FALSE(viewer.window()->shown());
     ASSERT_FALSE(seen_on_page_2.empty());
     // Page 1 holds the heading, the rule and rows 1 to 75.
-    EXPECT_EQ(seen_on_page_2.front(),
-              OFD_afficheur_filtre_affichage::kPrefix + ("I" + String(11, ' ')) +
-                  " present in step 76");
+    EXPECT_EQ(seen_on_page_2.front(), OFD_afficheur_filtre_affichage::kPrefix +
+                                          ("I" + String(11, ' ')) + " present in step 76");
   }
 }
 

@@ -47,10 +47,10 @@ inline void type_into(Fl_Input* input, const std::string& text) {
 
 }  // namespace zel::testing
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace zel::testing {
 

@@ -23,10 +23,18 @@ TEST(report_filters, line_kind_comes_from_the_first_two_characters) {
     const char* line;
     int kind;
   } cases[] = {
-      {"", kReportRow},          {"#", kReportRow},           {"C", kReportRow},
-      {"#C", kReportColumns},    {"#C T 10 ", kReportColumns}, {"#P 5 ", kReportPageColumns},
-      {"#T", kReportRule},       {"#Txyz", kReportRule},       {"#c 10 ", kReportRow},
-      {"#X", kReportRow},        {" #C", kReportRow},          {"##C", kReportRow},
+      {"", kReportRow},
+      {"#", kReportRow},
+      {"C", kReportRow},
+      {"#C", kReportColumns},
+      {"#C T 10 ", kReportColumns},
+      {"#P 5 ", kReportPageColumns},
+      {"#T", kReportRule},
+      {"#Txyz", kReportRule},
+      {"#c 10 ", kReportRow},
+      {"#X", kReportRow},
+      {" #C", kReportRow},
+      {"##C", kReportRow},
       {"a#b#c", kReportRow},
   };
   for (const auto& c : cases) {
@@ -41,11 +49,11 @@ TEST(report_filters, column_line_gives_widths_and_rule_marks) {
     std::vector<int> rules;
   } cases[] = {
       {"#C T 10 T 20 T ", {10, 20}, {0, 1, 2}},
-      {"#C 10 20", {10}, {}},                // a number without a blank after it is not taken
-      {"#C 0 5 ", {5}, {}},                  // nor is 0
-      {"#C 1T0 ", {10}, {0}},                // "T" marks before the column being read
-      {"#C  10  x5 ", {10, 5}, {}},          // other characters are ignored, digits go on
-      {"#P T 3 T", {3}, {0, 1}},             // page column lines read the same way
+      {"#C 10 20", {10}, {}},                    // a number without a blank after it is not taken
+      {"#C 0 5 ", {5}, {}},                      // nor is 0
+      {"#C 1T0 ", {10}, {0}},                    // "T" marks before the column being read
+      {"#C  10  x5 ", {10, 5}, {}},              // other characters are ignored, digits go on
+      {"#P T 3 T", {3}, {0, 1}},                 // page column lines read the same way
       {"#C 99999999999999999999 ", {9999}, {}},  // widths are capped
       {"#C 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 T ",
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
@@ -106,7 +114,10 @@ TEST(report_filters, pages_hold_77_shown_lines_and_column_lines_are_not_counted)
       // The break falls before the first line met after 77 shown lines,
       // whatever its kind.
       {"column line after 77 rows", rows(77, "r") + columns, 1, {0, 77}},
-      {"page column line after 77 rows", rows(77, "r") + list_String{"#P 3 "} + rows(2, "r"), 1, {0, 77}},
+      {"page column line after 77 rows",
+       rows(77, "r") + list_String{"#P 3 "} + rows(2, "r"),
+       1,
+       {0, 77}},
   };
   for (const auto& c : cases) {
     const report_pagination pages(c.lines);
@@ -121,14 +132,14 @@ TEST(report_filters, rows_are_cut_and_padded_to_their_columns) {
     const char* line;
     String shown;
   } cases[] = {
-      {"abcdefg# xy# z", kPrefix + "abcde xy z"},            // cut to 5; " xy" fills 3
-      {"ab#c#longer than four", kPrefix + "ab   c  long"},   // padded before "#", last one cut
-      {"a#b#c#d", kPrefix + "a    b  c   "},               // no fourth column: width 0
-      {"a#", kPrefix + "a    "},                           // an empty last cell
-      {"ab", kPrefix + "ab"},                              // the last cell is not padded
+      {"abcdefg# xy# z", kPrefix + "abcde xy z"},           // cut to 5; " xy" fills 3
+      {"ab#c#longer than four", kPrefix + "ab   c  long"},  // padded before "#", last one cut
+      {"a#b#c#d", kPrefix + "a    b  c   "},                // no fourth column: width 0
+      {"a#", kPrefix + "a    "},                            // an empty last cell
+      {"ab", kPrefix + "ab"},                               // the last cell is not padded
       {"", kPrefix},
-      {"@C1 x#@b", kPrefix + "@C1 x@b"},                   // cell text is kept as it is
-      {"#T", kPrefix + String(12, '-')},                   // a rule as wide as the columns
+      {"@C1 x#@b", kPrefix + "@C1 x@b"},  // cell text is kept as it is
+      {"#T", kPrefix + String(12, '-')},  // a rule as wide as the columns
       {"#Tanything", kPrefix + String(12, '-')},
   };
   for (const auto& c : cases) {

@@ -60,7 +60,8 @@ pdf_reading read_pdf(const String& pdf) {
   table >> first >> count;
   table.get();  // the line break
   if (first != 0) problem("the table does not start at object 0");
-  const std::size_t entries = static_cast<std::size_t>(xref) + 5 + pdf.substr(xref + 5).find('\n') + 1;
+  const std::size_t entries =
+      static_cast<std::size_t>(xref) + 5 + pdf.substr(xref + 5).find('\n') + 1;
   for (int object = 0; object < count; ++object) {
     const String entry = pdf.substr(entries + 20 * static_cast<std::size_t>(object), 20);
     if (entry.size() != 20 || entry[10] != ' ' || entry[16] != ' ' || entry.substr(18) != " \n") {
@@ -70,7 +71,8 @@ pdf_reading read_pdf(const String& pdf) {
     if (entry[17] != 'n') continue;
     const std::size_t offset = std::stoul(entry.substr(0, 10));
     const String opening = std::to_string(object) + " 0 obj\n";
-    if (pdf.compare(offset, opening.size(), opening) != 0 || (offset > 0 && pdf[offset - 1] != '\n')) {
+    if (pdf.compare(offset, opening.size(), opening) != 0 ||
+        (offset > 0 && pdf[offset - 1] != '\n')) {
       problem("entry " + std::to_string(object) + " does not point at its object");
       continue;
     }
@@ -134,8 +136,8 @@ String check_with_consumers(const String& pdf, const String& what) {
   String output;
   EXPECT_EQ(run("qpdf --check '" + file.name() + "'", output), 0) << what << '\n' << output;
   EXPECT_EQ(output.find("WARNING"), String::npos) << what << '\n' << output;
-  EXPECT_NE(output.find("No syntax or stream encoding errors found"), String::npos)
-      << what << '\n' << output;
+  EXPECT_NE(output.find("No syntax or stream encoding errors found"), String::npos) << what << '\n'
+                                                                                    << output;
   String text;
   EXPECT_EQ(run("pdftotext -layout '" + file.name() + "' -", text), 0) << what << '\n' << text;
   return text;
@@ -157,11 +159,13 @@ TEST(report_pdf, one_page_report_has_the_fixed_objects_and_one_page) {
       {2, "  << /Type /Outlines\n     /Count 0\n  >>\n"},
       {3, "  << /Type /Pages\n     /Kids [10 0 R\n         ]\n     /Count 1\n  >>\n"},
       {4, "   [/PDF /Text]\n"},
-      {5, "  << /Type /Font\n     /Subtype /Type1\n     /Name /F1\n     /BaseFont /Times-Roman\n"
-          "     /Encoding /WinAnsiEncoding\n  >>\n"},
-      {10, "  << /Type /Page\n     /Parent 3 0 R\n     /MediaBox [0 0 612 792]\n"
-           "     /Contents 11 0 R\n     /Resources << /ProcSet 4 0 R\n"
-           "                   /Font << /F1 5 0 R >>\n                >>\n  >>\n"},
+      {5,
+       "  << /Type /Font\n     /Subtype /Type1\n     /Name /F1\n     /BaseFont /Times-Roman\n"
+       "     /Encoding /WinAnsiEncoding\n  >>\n"},
+      {10,
+       "  << /Type /Page\n     /Parent 3 0 R\n     /MediaBox [0 0 612 792]\n"
+       "     /Contents 11 0 R\n     /Resources << /ProcSet 4 0 R\n"
+       "                   /Font << /F1 5 0 R >>\n                >>\n  >>\n"},
   };
   for (const auto& expected : objects) {
     EXPECT_EQ(reading.objects.at(expected.object), expected.body) << expected.object;
@@ -183,8 +187,7 @@ TEST(report_pdf, one_page_report_has_the_fixed_objects_and_one_page) {
   EXPECT_EQ(pdf.substr(table + 10 + 20 * 6, 80),
             "0000000007 00000 f \n0000000008 00000 f \n0000000009 00000 f \n"
             "0000000000 00000 f \n");
-  EXPECT_NE(pdf.find("trailer\n  << /Size 12\n     /Root 1 0 R\n  >>\nstartxref\n"),
-            String::npos);
+  EXPECT_NE(pdf.find("trailer\n  << /Size 12\n     /Root 1 0 R\n  >>\nstartxref\n"), String::npos);
 }
 
 TEST(report_pdf, cells_are_printed_without_brackets_and_single_blanks_are_skipped) {
@@ -196,16 +199,16 @@ TEST(report_pdf, cells_are_printed_without_brackets_and_single_blanks_are_skippe
     const char* text;
   } cases[] = {
       {{"(a)b"}, 0, 10, true, "ab"},
-      {{"x", " (y)"}, 1, 10, true, "y"},        // the character after "#" is dropped
-      {{"x", "  "}, 1, 10, false, ""},           // one blank left: no text operator
+      {{"x", " (y)"}, 1, 10, true, "y"},  // the character after "#" is dropped
+      {{"x", "  "}, 1, 10, false, ""},    // one blank left: no text operator
       {{" "}, 0, 10, false, ""},
-      {{"x", " ( )"}, 1, 10, false, ""},         // one blank once the brackets are gone
-      {{"x", " "}, 1, 10, true, ""},             // nothing left: an empty text
-      {{"abcdef"}, 0, 3, true, "abc"},           // cut to the width
+      {{"x", " ( )"}, 1, 10, false, ""},  // one blank once the brackets are gone
+      {{"x", " "}, 1, 10, true, ""},      // nothing left: an empty text
+      {{"abcdef"}, 0, 3, true, "abc"},    // cut to the width
       {{"x", " abcdef"}, 1, 3, true, "abc"},
-      {{"x", " a(b)cd"}, 1, 3, true, "ab"},     // cut first, then the brackets go
+      {{"x", " a(b)cd"}, 1, 3, true, "ab"},           // cut first, then the brackets go
       {{"c:\\dir\\"}, 0, 10, true, "c:\\\\dir\\\\"},  // backslashes escaped
-      {{"abc"}, 0, 0, true, ""},                 // no column
+      {{"abc"}, 0, 0, true, ""},                      // no column
   };
   for (const auto& c : cases) {
     String text = "stale";
@@ -243,7 +246,8 @@ TEST(report_pdf, pages_follow_the_pagination_of_the_screen) {
     const pdf_reading reading = read_pdf(pdf);
     EXPECT_EQ(reading.problems, list_String{}) << c.report;
     EXPECT_EQ(OFD_afficheur_filtre_impression(c.lines.data(), static_cast<int>(c.lines.size()))
-                      .nb_pages() + 1,
+                      .nb_pages() +
+                  1,
               c.pages)
         << c.report;
     String kids;
@@ -280,11 +284,13 @@ TEST(report_pdf, sections_close_their_vertical_rules_at_column_lines_and_page_br
   const pdf_reading reading = read_pdf(pdf_of(report));
   ASSERT_EQ(reading.problems, list_String{});
   const String& content = reading.streams.at(11);
-  const String section1 = "    40 760 m\n    40 780 l\n       S\n"
-                          "    80 760 m\n    80 780 l\n       S\n";
-  const String section2 = "      40 750 m\n      40 760 l\n       S\n"
-                          "      60 750 m\n      60 760 l\n       S\n"
-                          "      80 750 m\n      80 760 l\n       S\n";
+  const String section1 =
+      "    40 760 m\n    40 780 l\n       S\n"
+      "    80 760 m\n    80 780 l\n       S\n";
+  const String section2 =
+      "      40 750 m\n      40 760 l\n       S\n"
+      "      60 750 m\n      60 760 l\n       S\n"
+      "      80 750 m\n      80 760 l\n       S\n";
   EXPECT_NE(content.find("(b) Tj\n   ET\n" + section1 + "   BT"), String::npos) << content;
   EXPECT_EQ(content.substr(content.size() - section2.size()), section2) << content;
 
@@ -293,7 +299,8 @@ TEST(report_pdf, sections_close_their_vertical_rules_at_column_lines_and_page_br
   const list_String long_report = list_String{"#C T 8 T "} + rows(78, "r");
   const pdf_reading pages = read_pdf(pdf_of(long_report));
   ASSERT_EQ(pages.problems, list_String{});
-  const String first_end = "    40 10 m\n    40 780 l\n       S\n    80 10 m\n    80 780 l\n       S\n";
+  const String first_end =
+      "    40 10 m\n    40 780 l\n       S\n    80 10 m\n    80 780 l\n       S\n";
   const String& first = pages.streams.at(11);
   EXPECT_EQ(first.substr(first.size() - first_end.size()), first_end);
   EXPECT_EQ(pages.streams.at(13),
@@ -315,15 +322,18 @@ TEST(report_pdf, qpdf_accepts_every_document_and_pdftotext_gives_the_cells_in_or
       {"one page",
        {"#C T 10 T 20 T ", "alpha# beta", "#T", "gamma# delta"},
        {"alpha", "beta", "gamma", "delta"}},
-      {"exactly 77 rows", list_String{"#C T 10 T 10 T "} + rows(77, "name# value"),
+      {"exactly 77 rows",
+       list_String{"#C T 10 T 10 T "} + rows(77, "name# value"),
        {"name", "value1", "value40", "value77"}},
-      {"78 rows", list_String{"#C T 10 T 10 T "} + rows(78, "name# value"),
+      {"78 rows",
+       list_String{"#C T 10 T 10 T "} + rows(78, "name# value"),
        {"name", "value1", "value77", "value78"}},
-      {"many pages", list_String{"#C T 10 T 10 T "} + rows(800, "row# cell"),
+      {"many pages",
+       list_String{"#C T 10 T 10 T "} + rows(800, "row# cell"),
        {"row", "cell1", "cell77", "cell78", "cell500", "cell800"}},
       {"column and page column lines",
-       {"#P T 6 T 6 T ", "a1# b1", "#T", "#C T 12 T ", "wide", "#C T 5 T 5 T ", "c1# d1",
-        "#C 4 ", "e1"},
+       {"#P T 6 T 6 T ", "a1# b1", "#T", "#C T 12 T ", "wide", "#C T 5 T 5 T ", "c1# d1", "#C 4 ",
+        "e1"},
        {"a1", "b1", "wide", "c1", "d1", "e1"}},
       {"brackets, single blanks and backslashes",
        {"#C 10 10 10 ", "(paren)# (x)#  ", "a#  # b", "c:\\dir\\# \\(end\\)"},
@@ -336,8 +346,9 @@ TEST(report_pdf, qpdf_accepts_every_document_and_pdftotext_gives_the_cells_in_or
     std::size_t at = 0;
     for (const String& cell : c.cells) {
       const std::size_t found = text.find(cell, at);
-      EXPECT_NE(found, String::npos) << c.report << ": '" << cell << "' not found after " << at
-                                     << " in\n" << text;
+      EXPECT_NE(found, String::npos)
+          << c.report << ": '" << cell << "' not found after " << at << " in\n"
+          << text;
       if (found != String::npos) {
         at = found + cell.size();
       }

@@ -24,7 +24,9 @@ struct rgb_picture {
   int h = 0;
   std::vector<unsigned char> pixels;
 
-  const unsigned char* at(int x, int y) const { return &pixels[3 * (static_cast<std::size_t>(y) * w + x)]; }
+  const unsigned char* at(int x, int y) const {
+    return &pixels[3 * (static_cast<std::size_t>(y) * w + x)];
+  }
 };
 
 // The widget drawn by FLTK into an offscreen image of its size.
@@ -59,10 +61,12 @@ inline std::uint32_t crc32(const unsigned char* bytes, std::size_t size, std::ui
 }
 
 inline void put32(std::vector<unsigned char>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
-inline void chunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data) {
+inline void chunk(std::vector<unsigned char>& png, const char* type,
+                  const std::vector<unsigned char>& data) {
   put32(png, static_cast<std::uint32_t>(data.size()));
   std::vector<unsigned char> typed(type, type + 4);
   typed.insert(typed.end(), data.begin(), data.end());

@@ -96,16 +96,16 @@ TEST(vision_sheet, point_against_segment) {
       {5, 0.5, 0, 0, 10, 0, 1, true},
       {5, 0.5, 0, 0, 10, 0, 0.5, false},  // strictly nearer than the tolerance
       {11, 0, 0, 0, 10, 0, 1, false},
-      {10, 0, 0, 0, 10, 0, 1, true},      // the ends belong to the segment
-      {5, -0.5, 10, 0, 0, 0, 1, true},    // ends in either order
-      {0.5, 5, 0, 0, 0, 10, 1, true},     // vertical
+      {10, 0, 0, 0, 10, 0, 1, true},    // the ends belong to the segment
+      {5, -0.5, 10, 0, 0, 0, 1, true},  // ends in either order
+      {0.5, 5, 0, 0, 0, 10, 1, true},   // vertical
       {0, 11, 0, 0, 0, 10, 1, false},
       {-0.9, 0, 0, 0, 0, 10, 1, true},
-      {5, 5.5, 0, 0, 10, 10, 1, true},    // oblique: 0.35 from the line
+      {5, 5.5, 0, 0, 10, 10, 1, true},  // oblique: 0.35 from the line
       {5, 5.5, 0, 0, 10, 10, 0.3, false},
-      {11, 11, 0, 0, 10, 10, 5, false},   // on the line, past the end
-      {10.5, 10, 0, 0, 10, 10, 5, false}, // near, but outside the box of the ends
-      {3, 3, 3, 3, 3, 3, 1, true},        // a point: the vertical rule
+      {11, 11, 0, 0, 10, 10, 5, false},    // on the line, past the end
+      {10.5, 10, 0, 0, 10, 10, 5, false},  // near, but outside the box of the ends
+      {3, 3, 3, 3, 3, 3, 1, true},         // a point: the vertical rule
       {3.5, 3, 3, 3, 3, 3, 1, true},
       {3, 3.5, 3, 3, 3, 3, 1, false},
   };
@@ -210,7 +210,8 @@ TEST_F(sheet_drawing, every_figure_is_clipped_to_the_sheet) {
       {"filled circle", [](const OFL_vision_sheet& s) { s.ofl_circf(0, 0, 100, FL_RED); }},
       {"bounded circle", [](const OFL_vision_sheet& s) { s.ofl_circbound(50, 0, 100, FL_RED); }},
       {"wedge", [](const OFL_vision_sheet& s) { s.ofl_arrowbound(90, 0, 60, 0, FL_RED); }},
-      {"arrow", [](const OFL_vision_sheet& s) { s.ofl_drw_arrow_line(0, 5, 140, 95, 40, 0.6, FL_RED); }},
+      {"arrow",
+       [](const OFL_vision_sheet& s) { s.ofl_drw_arrow_line(0, 5, 140, 95, 40, 0.6, FL_RED); }},
       {"text",
        [](const OFL_vision_sheet& s) {
          s.ofl_drw_String(FL_ALIGN_CENTER, 0, 0, 150, 100, FL_RED, 60, FL_HELVETICA_BOLD, "WWW");
@@ -283,7 +284,8 @@ void expect_segments(const rgb_picture& picture, const std::vector<sheet_point>&
   for (const sheet_point& p : marked(picture)) {
     bool near = false;
     for (const auto& s : segments) {
-      near = near || point_dans_segment(p.x, p.y, s.first.x, s.first.y, s.second.x, s.second.y, 1.5);
+      near =
+          near || point_dans_segment(p.x, p.y, s.first.x, s.first.y, s.second.x, s.second.y, 1.5);
     }
     EXPECT_TRUE(near) << what << ": stray pixel " << p.x << ',' << p.y;
   }
@@ -298,7 +300,8 @@ TEST_F(sheet_drawing, zig_zag_and_arrow_land_on_their_points) {
                   "zig-zag");
   // The arrow from (0, 0) to (10, 0), length 5 and angle 0.5, moved by (20, 20):
   // strokes from (6, -2) and (6, 2) to the tip.
-  const rgb_picture arrow = drawn([&] { sheet.ofl_drw_arrow_line(20, 20, 30, 20, 5, 0.5, FL_RED); });
+  const rgb_picture arrow =
+      drawn([&] { sheet.ofl_drw_arrow_line(20, 20, 30, 20, 5, 0.5, FL_RED); });
   expect_segments(arrow, {{20, 20}, {25, 20}, {30, 20}, {26, 18}, {26, 22}, {28, 19}, {28, 21}},
                   {{{26, 18}, {30, 20}}, {{26, 22}, {30, 20}}, {{20, 20}, {30, 20}}}, FL_RED,
                   "arrow");
@@ -381,9 +384,9 @@ TEST_F(sheet_drawing, free_figures_set_their_colour_and_do_not_clip) {
     int x, y;
     Fl_Color colour;
   } pixels[] = {
-      {0, 5, FL_RED},       {149, 5, FL_RED},     {75, 7, FL_BLUE},     {25, 30, FL_YELLOW},
-      {10, 20, FL_BLACK},   {39, 39, FL_BLACK},   {65, 30, FL_GREEN},   {50, 30, FL_BLACK},
-      {110, 30, FL_MAGENTA}, {30, 60, FL_CYAN},   {105, 65, FL_DARK_RED},
+      {0, 5, FL_RED},        {149, 5, FL_RED},   {75, 7, FL_BLUE},       {25, 30, FL_YELLOW},
+      {10, 20, FL_BLACK},    {39, 39, FL_BLACK}, {65, 30, FL_GREEN},     {50, 30, FL_BLACK},
+      {110, 30, FL_MAGENTA}, {30, 60, FL_CYAN},  {105, 65, FL_DARK_RED},
   };
   for (const auto& p : pixels) {
     EXPECT_TRUE(of_colour(picture, p.x, p.y, p.colour)) << p.x << ',' << p.y;
@@ -403,7 +406,9 @@ TEST_F(sheet_drawing, text_is_drawn_in_its_box_and_colour) {
   }
   EXPECT_GT(red_right, 20);
   ::testing::internal::CaptureStderr();
-  drawn([&] { sheet.ofl_drw_text(FL_ALIGN_CENTER, 0, 0, 10, 10, FL_RED, 10, FL_HELVETICA, nullptr); });
+  drawn([&] {
+    sheet.ofl_drw_text(FL_ALIGN_CENTER, 0, 0, 10, 10, FL_RED, 10, FL_HELVETICA, nullptr);
+  });
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "ERROR in OFL_vision_sheet::ofl_drw_text: null text\n");
 }

@@ -18,7 +18,9 @@ class scratch_directory {
     char pattern[] = "/tmp/zel_file_ops_XXXXXX";
     path_ = mkdtemp(pattern);
   }
-  ~scratch_directory() { std::system(("chmod -R u+w '" + path_ + "'; rm -rf '" + path_ + "'").c_str()); }
+  ~scratch_directory() {
+    std::system(("chmod -R u+w '" + path_ + "'; rm -rf '" + path_ + "'").c_str());
+  }
   String operator/(const String& name) const { return path_ + "/" + name; }
 
  private:
@@ -64,7 +66,7 @@ TEST(file_ops, links_and_other_kinds_of_files_are_refused_and_left_alone) {
     const char* reason;
   } cases[] = {
       {directory / "link", "is a symbolic link"},
-      {directory / "dangling", "is a symbolic link"},  // not created through the link
+      {directory / "dangling", "is a symbolic link"},     // not created through the link
       {directory / "fifo", "No such device or address"},  // a pipe without reader does not block
       {directory / "dir", "Is a directory"},
       {directory / "missing/tmp.pdf", "No such file or directory"},

@@ -53,7 +53,7 @@ TEST(process, arguments_reach_the_program_as_they_stand) {
   scratch_directory directory;
   const String out = directory.path() + "/args";
   const String tricky[] = {"tmp.pdf", "a b", "\"quoted\" 'single'", "$(touch pwned); rm -rf x",
-                           "*", "", "back\\slash\nline"};
+                           "*",       "",    "back\\slash\nline"};
   for (const String& argument : tricky) {
     // The shell here is the program run, not a layer between us and it: it
     // writes its second argument into the file as it received it.
