@@ -1,6 +1,7 @@
 #include "forms/report_pdf.h"
 
-#include <cstdio>
+#include <charconv>
+#include <functional>
 #include <ostream>
 
 namespace zel {
@@ -13,27 +14,33 @@ constexpr int kFirstPageObject = 10;
 
 int page_object(int p) { return kFirstPageObject + 2 * p; }
 
-String number(long n) { return std::to_string(n); }
+// Appends the decimal text of n: reports of a million lines write millions of
+// numbers, which must not cost a string each.
+void append_number(String& out, long n) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, end.ptr);
+}
 
-// Object 0 heads the list of free objects, which 6 to 9 continue.
-constexpr int kFreeObjects[] = {6, 7, 8, 9};
-
-String xref_entry(long offset_or_next, int generation, char kind) {
-  char entry[48];
-  const int size =
-      std::snprintf(entry, sizeof entry, "%010ld %05d %c \n", offset_or_next, generation, kind);
-  return String(entry, static_cast<std::size_t>(size));
+// Appends n in width digits, zeros first (the cross-reference table's form).
+void append_padded(String& out, long n, std::size_t width) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+  const auto size = static_cast<std::size_t>(end.ptr - digits);
+  if (size < width) out.append(width - size, '0');
+  out.append(digits, end.ptr);
 }
 
 // The content streams of the pages, drawn line by line. L is the current line
 // of the page (its baseline at 780 - 10 L), S the first line of the current
-// table section; closing a section draws its vertical rules from S to L.
+// table section; closing a section draws its vertical rules from S to L. The
+// columns and the section carry over from one page to the next.
 class page_painter {
  public:
   explicit page_painter(const list_String& lines) : lines_(lines) {}
 
-  // The content of page p, whose lines run from first to end.
-  String page(long first, long end, bool last_page) {
+  // The content of the page whose lines run from first to end.
+  const String& page(long first, long end, bool last_page) {
     content_.clear();
     line_ = 1;
     section_start_ = 1;
@@ -63,14 +70,11 @@ class page_painter {
         line_ = 0;
         columns_ = report_columns::read(line);
         break;
-      case kReportRule: {
-        const String y = number(baseline());
-        content_ += "    " + number(printer::kLeftMargin) + ' ' + y + " m\n";
-        content_ += "    " + number(x_of_column(report_columns::kMax)) + ' ' + y + " l\n";
-        content_ += "       S\n";
+      case kReportRule:
+        stroke("    ", printer::kLeftMargin, baseline(), x_of_column(report_columns::kMax),
+               baseline());
         ++line_;
         break;
-      }
       default:
         paint_row(line);
         ++line_;
@@ -78,67 +82,130 @@ class page_painter {
     }
   }
 
+  // "x1 y1 m", "x2 y2 l", "S": a line from (x1, y1) to (x2, y2).
+  void stroke(const char* indent, long x1, long y1, long x2, long y2) {
+    content_ += indent;
+    append_number(content_, x1);
+    content_ += ' ';
+    append_number(content_, y1);
+    content_ += " m\n";
+    content_ += indent;
+    append_number(content_, x2);
+    content_ += ' ';
+    append_number(content_, y2);
+    content_ += " l\n       S\n";
+  }
+
   void paint_row(const String& row) {
-    const list_String cells = report_cells(row);
-    const String y = number(baseline());
-    String text;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      const int column = static_cast<int>(k);
-      if (!printer::printed_cell(cells, k, columns_.width_of(column), text)) continue;
-      content_ += "   BT\n     /F1 7 Tf\n     ";
-      content_ += number(x_of_column(column) + printer::kColumnStep) + ' ' + y + " Td\n";
-      content_ += '(' + text + ") Tj\n   ET\n";
+    const long y = baseline();
+    std::size_t start = 0;
+    for (int k = 0;; ++k) {
+      const std::size_t hash = row.find('#', start);
+      const std::size_t end = hash == String::npos ? row.size() : hash;
+      const std::string_view cell(row.data() + start, end - start);
+      if (printer::printed_cell(cell, k, columns_.width_of(k), text_)) {
+        content_ += "   BT\n     /F1 7 Tf\n     ";
+        append_number(content_, x_of_column(k) + printer::kColumnStep);
+        content_ += ' ';
+        append_number(content_, y);
+        content_ += " Td\n(";
+        content_ += text_;
+        content_ += ") Tj\n   ET\n";
+      }
+      if (hash == String::npos) return;
+      start = hash + 1;
     }
   }
 
   void close_section(const char* indent) {
-    const String from = number(top_of(line_));
-    const String to = number(top_of(section_start_));
     for (int k = 0; k < report_columns::kMax; ++k) {
       if (!columns_.rule[k]) continue;
-      const String x = number(x_of_column(k));
-      content_ += indent + x + ' ' + from + " m\n";
-      content_ += indent + x + ' ' + to + " l\n";
-      content_ += "       S\n";
+      stroke(indent, x_of_column(k), top_of(line_), x_of_column(k), top_of(section_start_));
     }
   }
 
   const list_String& lines_;
   String content_;
+  String text_;  // the text of the cell being printed
   report_columns columns_;
   long line_ = 1;
   long section_start_ = 1;
 };
 
-// The document with the byte offset of every object as it is appended.
+// The document, handed to its sink a block at a time (so that a long report is
+// never held whole when it goes to a stream), with the byte offset of every
+// object counted as it is appended.
 class pdf_document {
  public:
-  explicit pdf_document(int highest_object) : offsets_(highest_object + 1, -1) {}
+  using sink = std::function<void(const String&)>;
 
-  void add_object(int object, const String& body) {
-    offsets_[static_cast<std::size_t>(object)] = static_cast<long>(text_.size());
-    text_ += number(object) + " 0 obj\n" + body + "endobj\n\n";
+  pdf_document(int highest_object, sink out)
+      : offsets_(static_cast<std::size_t>(highest_object) + 1, -1), out_(std::move(out)) {}
+
+  void add_object(int object, const char* body) {
+    open(object);
+    text_ += body;
+    text_ += "endobj\n\n";
+    flush_when_full();
   }
-  void append(const String& text) { text_ += text; }
+  void add_object(int object, const String& body) { add_object(object, body.c_str()); }
 
-  String finish() {
-    const long xref = static_cast<long>(text_.size());
-    const std::size_t size = offsets_.size();
-    text_ += "xref\n0 " + number(static_cast<long>(size)) + '\n';
-    for (std::size_t object = 0; object < size; ++object) {
-      if (offsets_[object] >= 0) {
-        text_ += xref_entry(offsets_[object], 0, 'n');
-      } else {
-        text_ += xref_entry(next_free(object), object == 0 ? 65535 : 0, 'f');
-      }
+  void add_stream(int object, const String& content) {
+    open(object);
+    text_ += "  << /Length ";
+    append_number(text_, static_cast<long>(content.size()));
+    text_ += " >>\nstream\n";
+    text_ += content;
+    text_ += "endstream\nendobj\n\n";
+    flush_when_full();
+  }
+
+  void append(const char* text) { text_ += text; }
+
+  // The cross-reference table, the trailer and the end; everything is handed
+  // to the sink.
+  void finish() {
+    const long xref = offset();
+    const auto size = static_cast<long>(offsets_.size());
+    text_ += "xref\n0 ";
+    append_number(text_, size);
+    text_ += '\n';
+    // Object 0 heads the chain of free objects, which 6 to 9 continue.
+    for (std::size_t object = 0; object < offsets_.size(); ++object) {
+      const bool used = offsets_[object] >= 0;
+      append_padded(text_, used ? offsets_[object] : next_free(object), 10);
+      text_ += object == 0 ? " 65535 " : " 00000 ";
+      text_ += used ? "n \n" : "f \n";
+      flush_when_full();
     }
-    text_ +=
-        "trailer\n  << /Size " + number(static_cast<long>(size)) + "\n     /Root 1 0 R\n  >>\n";
-    text_ += "startxref\n" + number(xref) + "\n%%EOF\n";
-    return std::move(text_);
+    text_ += "trailer\n  << /Size ";
+    append_number(text_, size);
+    text_ += "\n     /Root 1 0 R\n  >>\nstartxref\n";
+    append_number(text_, xref);
+    text_ += "\n%%EOF\n";
+    flush();
   }
 
  private:
+  static constexpr std::size_t kBlock = 1 << 20;
+
+  long offset() const { return handed_ + static_cast<long>(text_.size()); }
+
+  void open(int object) {
+    offsets_[static_cast<std::size_t>(object)] = offset();
+    append_number(text_, object);
+    text_ += " 0 obj\n";
+  }
+
+  void flush_when_full() {
+    if (text_.size() >= kBlock) flush();
+  }
+  void flush() {
+    out_(text_);
+    handed_ += static_cast<long>(text_.size());
+    text_.clear();
+  }
+
   long next_free(std::size_t object) const {
     for (std::size_t next = object + 1; next < offsets_.size(); ++next) {
       if (offsets_[next] < 0) return static_cast<long>(next);
@@ -146,16 +213,53 @@ class pdf_document {
     return 0;
   }
 
-  String text_;
   std::vector<long> offsets_;
+  sink out_;
+  String text_;  // what is not handed to the sink yet
+  long handed_ = 0;
 };
+
+void write_pdf(const list_String& lines, const pdf_document::sink& out) {
+  const report_pagination pages(lines);
+  const int page_count = pages.last_page() + 1;
+  pdf_document document(page_object(page_count - 1) + 1, out);
+  document.append("%PDF-1.4\n");
+  document.add_object(1, "  << /Type /Catalog\n     /Outlines 2 0 R\n     /Pages 3 0 R\n  >>\n");
+  document.add_object(2, "  << /Type /Outlines\n     /Count 0\n  >>\n");
+  String tree = "  << /Type /Pages\n     /Kids [";
+  for (int p = 0; p < page_count; ++p) {
+    append_number(tree, page_object(p));
+    tree += " 0 R\n         ";
+  }
+  tree += "]\n     /Count ";
+  append_number(tree, page_count);
+  tree += "\n  >>\n";
+  document.add_object(3, tree);
+  document.add_object(4, "   [/PDF /Text]\n");
+  document.add_object(5,
+                      "  << /Type /Font\n     /Subtype /Type1\n     /Name /F1\n"
+                      "     /BaseFont /Times-Roman\n     /Encoding /WinAnsiEncoding\n  >>\n");
+  page_painter painter(lines);
+  String page;
+  for (int p = 0; p < page_count; ++p) {
+    const int object = page_object(p);
+    page = "  << /Type /Page\n     /Parent 3 0 R\n     /MediaBox [0 0 612 792]\n     /Contents ";
+    append_number(page, object + 1);
+    page +=
+        " 0 R\n     /Resources << /ProcSet 4 0 R\n                   /Font << /F1 5 0 R >>\n"
+        "                >>\n  >>\n";
+    document.add_object(object, page);
+    document.add_stream(object + 1, painter.page(pages.first_line[static_cast<std::size_t>(p)],
+                                                 pages.end_line(lines, p), p + 1 == page_count));
+  }
+  document.finish();
+}
 
 }  // namespace
 
-bool OFD_afficheur_filtre_impression::printed_cell(const list_String& cells, std::size_t k,
-                                                   int width, String& text) {
+bool OFD_afficheur_filtre_impression::printed_cell(std::string_view cell, int k, int width,
+                                                   String& text) {
   text.clear();
-  const String& cell = cells[k];
   // On paper the cells after the first start two characters after their "#".
   const std::size_t start = k == 0 ? 0 : 1;
   if (start >= cell.size() || width <= 0) return true;
@@ -173,38 +277,15 @@ int OFD_afficheur_filtre_impression::nb_pages() const {
 }
 
 String OFD_afficheur_filtre_impression::pdf() const {
-  const report_pagination pages(*lines_);
-  const int page_count = pages.last_page() + 1;
-  pdf_document document(page_object(page_count - 1) + 1);
-  document.append("%PDF-1.4\n");
-  document.add_object(1, "  << /Type /Catalog\n     /Outlines 2 0 R\n     /Pages 3 0 R\n  >>\n");
-  document.add_object(2, "  << /Type /Outlines\n     /Count 0\n  >>\n");
-  String kids;
-  for (int p = 0; p < page_count; ++p) kids += number(page_object(p)) + " 0 R\n         ";
-  document.add_object(3, "  << /Type /Pages\n     /Kids [" + kids + "]\n     /Count " +
-                             number(page_count) + "\n  >>\n");
-  document.add_object(4, "   [/PDF /Text]\n");
-  document.add_object(5,
-                      "  << /Type /Font\n     /Subtype /Type1\n     /Name /F1\n"
-                      "     /BaseFont /Times-Roman\n     /Encoding /WinAnsiEncoding\n  >>\n");
-  page_painter painter(*lines_);
-  for (int p = 0; p < page_count; ++p) {
-    const int object = page_object(p);
-    document.add_object(object,
-                        "  << /Type /Page\n     /Parent 3 0 R\n"
-                        "     /MediaBox [0 0 612 792]\n     /Contents " +
-                            number(object + 1) +
-                            " 0 R\n     /Resources << /ProcSet 4 0 R\n"
-                            "                   /Font << /F1 5 0 R >>\n"
-                            "                >>\n  >>\n");
-    const String content = painter.page(pages.first_line[static_cast<std::size_t>(p)],
-                                        pages.end_line(*lines_, p), p + 1 == page_count);
-    document.add_object(object + 1, "  << /Length " + number(static_cast<long>(content.size())) +
-                                        " >>\nstream\n" + content + "endstream\n");
-  }
-  return document.finish();
+  String document;
+  write_pdf(*lines_, [&](const String& block) { document += block; });
+  return document;
 }
 
-void OFD_afficheur_filtre_impression::imprime_pdf(std::ostream& out) const { out << pdf(); }
+void OFD_afficheur_filtre_impression::imprime_pdf(std::ostream& out) const {
+  write_pdf(*lines_, [&](const String& block) {
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  });
+}
 
 }  // namespace zel

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 #include "forms/report_filters.h"
 
@@ -31,11 +32,12 @@ class OFD_afficheur_filtre_impression : public OFD_afficheur_filtre {
   // Index of the last page (0 for a report of one page or none).
   int nb_pages() const;
 
-  // The text a row's cell k prints: the character after each "#" dropped, cut
-  // to the column's width, "(" and ")" removed and each backslash escaped for
-  // a PDF string. False when nothing is printed for it: the cell comes out as
-  // exactly one blank.
-  static bool printed_cell(const list_String& cells, std::size_t k, int width, String& text);
+  // The text that cell k of a row prints (the cell as report_cells cuts it):
+  // the character after its "#" dropped (all cells but the first), cut to the
+  // column's width, "(" and ")" removed and each backslash escaped for a PDF
+  // string. False when nothing is printed for it: it comes out as exactly one
+  // blank.
+  static bool printed_cell(std::string_view cell, int k, int width, String& text);
 };
 
 }  // namespace zel

@@ -192,30 +192,30 @@ TEST(report_pdf, one_page_report_has_the_fixed_objects_and_one_page) {
 
 TEST(report_pdf, cells_are_printed_without_brackets_and_single_blanks_are_skipped) {
   const struct {
-    std::vector<String> cells;
-    std::size_t k;
+    const char* cell;
+    int k;
     int width;
     bool printed;
     const char* text;
   } cases[] = {
-      {{"(a)b"}, 0, 10, true, "ab"},
-      {{"x", " (y)"}, 1, 10, true, "y"},  // the character after "#" is dropped
-      {{"x", "  "}, 1, 10, false, ""},    // one blank left: no text operator
-      {{" "}, 0, 10, false, ""},
-      {{"x", " ( )"}, 1, 10, false, ""},  // one blank once the brackets are gone
-      {{"x", " "}, 1, 10, true, ""},      // nothing left: an empty text
-      {{"abcdef"}, 0, 3, true, "abc"},    // cut to the width
-      {{"x", " abcdef"}, 1, 3, true, "abc"},
-      {{"x", " a(b)cd"}, 1, 3, true, "ab"},           // cut first, then the brackets go
-      {{"c:\\dir\\"}, 0, 10, true, "c:\\\\dir\\\\"},  // backslashes escaped
-      {{"abc"}, 0, 0, true, ""},                      // no column
+      {"(a)b", 0, 10, true, "ab"},
+      {" (y)", 1, 10, true, "y"},  // the character after "#" is dropped
+      {"  ", 1, 10, false, ""},    // one blank left: no text operator
+      {" ", 0, 10, false, ""},
+      {" ( )", 1, 10, false, ""},     // one blank once the brackets are gone
+      {" ", 1, 10, true, ""},         // nothing left: an empty text
+      {"abcdef", 0, 3, true, "abc"},  // cut to the width
+      {" abcdef", 1, 3, true, "abc"},
+      {" a(b)cd", 1, 3, true, "ab"},                // cut first, then the brackets go
+      {"c:\\dir\\", 0, 10, true, "c:\\\\dir\\\\"},  // backslashes escaped
+      {"abc", 0, 0, true, ""},                      // no column
   };
   for (const auto& c : cases) {
     String text = "stale";
-    const bool printed = OFD_afficheur_filtre_impression::printed_cell(c.cells, c.k, c.width, text);
-    EXPECT_EQ(printed, c.printed) << c.cells[c.k];
+    const bool printed = OFD_afficheur_filtre_impression::printed_cell(c.cell, c.k, c.width, text);
+    EXPECT_EQ(printed, c.printed) << c.cell;
     if (c.printed) {
-      EXPECT_EQ(text, c.text) << c.cells[c.k];
+      EXPECT_EQ(text, c.text) << c.cell;
     }
   }
   const String pdf = pdf_of({"#C 10 10 10 ", "(paren)# (x)#  ", "a#  # b"});
@@ -311,6 +311,19 @@ TEST(report_pdf, sections_close_their_vertical_rules_at_column_lines_and_page_br
   const pdf_reading restarted = read_pdf(pdf_of({"#C 8 ", "a", "#P 8 ", "b"}));
   ASSERT_EQ(restarted.problems, list_String{});
   EXPECT_NE(restarted.streams.at(11).find("45 780 Td\n(b) Tj"), String::npos);
+}
+
+TEST(report_pdf, the_stream_form_writes_the_same_document_block_by_block) {
+  // Over a megabyte: the stream form hands the document over in blocks and
+  // must count the offsets across them.
+  const list_String report = list_String{"#C T 12 T 30 T "} + rows(20000, "signal# value ");
+  const String whole = pdf_of(report);
+  ASSERT_GT(whole.size(), 2u << 20);
+  std::ostringstream streamed;
+  OFD_afficheur_filtre_impression(report.data(), static_cast<int>(report.size()))
+      .imprime_pdf(streamed);
+  EXPECT_TRUE(streamed.str() == whole);
+  EXPECT_EQ(read_pdf(whole).problems, list_String{});
 }
 
 TEST(report_pdf, qpdf_accepts_every_document_and_pdftotext_gives_the_cells_in_order) {
