@@ -3,12 +3,15 @@
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
+# Recommends are not installed, so what the build needs from them is listed:
+# fluid (FLTK's CMake configuration insists on /usr/bin/fluid), libfl-dev
+# (FlexLexer.h, for the scanner) and time (/usr/bin/time, for the benchmarks).
 packages=(
   g++ make cmake pkg-config
-  libfltk1.3-dev flex bison
+  libfltk1.3-dev fluid flex libfl-dev bison
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
-  libbdd-dev locales
+  libbdd-dev locales time
   qpdf poppler-utils
 )
 

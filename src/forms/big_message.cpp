@@ -6,10 +6,10 @@
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 
-#include <fstream>
 #include <iostream>
 
 #include "forms/display.h"
+#include "util/block_writer.h"
 #include "util/g_time.h"
 
 namespace zel {
@@ -56,11 +56,8 @@ list_String split_message_lines(const String& text) {
 }
 
 bool save_message_text(const String& file_name, const String& text) {
-  std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
+  // Created or emptied in place, where the user chose.
+  return write_whole_file(file_name, text, nullptr, write_options());
 }
 
 big_message_form::big_message_form(const String& text, int w)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 namespace zel {
 
@@ -148,19 +149,19 @@ String OFD_afficheur_filtre_affichage::visu_page(int p) {
   return text;
 }
 
-void OFD_afficheur_filtre_texte::imprime(std::ostream& out) const { out << texte(); }
+void OFD_afficheur_filtre_texte::imprime(std::ostream& out) const {
+  const String rule(kTextRuleLength, '-');
+  for (const String& line : *lines_) {
+    const String& shown = typeligne(line) == kReportRow ? line : rule;
+    out.write(shown.data(), static_cast<std::streamsize>(shown.size()));
+    out.put('\n');
+  }
+}
 
 String OFD_afficheur_filtre_texte::texte() const {
-  String text;
-  for (const String& line : *lines_) {
-    if (typeligne(line) == kReportRow) {
-      text += line;
-    } else {
-      text.append(kTextRuleLength, '-');
-    }
-    text += '\n';
-  }
-  return text;
+  std::ostringstream text;
+  imprime(text);
+  return text.str();
 }
 
 // ---------------------------------------------------------------- browser lines

@@ -1,8 +1,5 @@
 #include "generator/automaton_shape.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "model/container.h"
@@ -94,20 +91,6 @@ double estimated_automaton_bytes(const automaton_shape& shape) {
   const double action_heap =
       actions > transition_actions::kInlineCapacity ? heap_block(2 * actions * sizeof(int)) : 0.0;
   bytes += (transitions - 1) * action_heap + outputs;
-  return bytes;
-}
-
-double available_memory_bytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGE_SIZE);
-  // A system that does not tell leaves only the process limits to go by.
-  double bytes = pages > 0 && page_size > 0 ? static_cast<double>(pages) * page_size : 1e300;
-  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-    rlimit limit{};
-    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-      bytes = std::min(bytes, static_cast<double>(limit.rlim_cur));
-    }
-  }
   return bytes;
 }
 

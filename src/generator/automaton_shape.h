@@ -1,7 +1,7 @@
 // The shape of a random automaton as vortigen asks for it (states, density,
 // inputs, outputs, options), the values derived from it, and what building it
 // would cost in memory, so that a shape that cannot fit is refused before
-// anything is built.
+// anything is built (against platform::usable_memory_bytes()).
 #pragma once
 
 namespace zel {
@@ -35,9 +35,5 @@ double estimated_declaration_bytes(const automaton_shape& shape);
 // written. Meant to tell a shape that fits from one that cannot, not to be
 // exact: it follows the model's tables and their growth.
 double estimated_automaton_bytes(const automaton_shape& shape);
-
-// The memory this process may count on: the machine's physical memory, or less
-// when the address space or data size of the process is limited.
-double available_memory_bytes();
 
 }  // namespace zel

@@ -12,10 +12,11 @@
 #include "forms/message_boxes.h"
 #include "generator/random_automaton.h"
 #include "model/container.h"
+#include "util/version.h"
 
 namespace zel {
 
-const char* const kVortigenVersion = "0.2.0";
+const char* const kVortigenVersion = kZelVersion;
 
 namespace {
 

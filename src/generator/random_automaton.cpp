@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generator/independent_cases.h"
+#include "util/platform.h"
 #include "util/stringpp.h"
 
 namespace zel {
@@ -261,7 +262,7 @@ construction_status construct_random_automaton(zel_tpen_fichier& automaton,
                                                const automaton_shape& shape, std::ostream& err,
                                                const construction_options& options) {
   const double memory_limit =
-      options.memory_limit > 0 ? options.memory_limit : available_memory_bytes();
+      options.memory_limit > 0 ? options.memory_limit : platform::usable_memory_bytes();
   if (!fits_in_memory(estimated_declaration_bytes(shape), memory_limit, err)) {
     return construction_status::too_large;
   }

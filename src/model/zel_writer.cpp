@@ -1,81 +1,19 @@
 // The automaton file writer: zel_tpen_fichier::put_zel. Every entry is
-// formatted into one block of memory, handed to the file whenever it fills, so
-// that writing hundreds of megabytes costs no per-line flush, no copy of the
-// container's lists, and no intermediate text per state or transition.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+// formatted into the block writer's block, handed to the file whenever it
+// fills, so that writing hundreds of megabytes costs no per-line flush, no copy
+// of the container's lists, and no intermediate text per state or transition.
 
 #include "model/container.h"
 #include "model/number_format.h"
+#include "util/block_writer.h"
 
 namespace zel {
 
 namespace {
 
-// Buffered text is handed to the file in blocks of this size.
-constexpr std::size_t kBlockSize = std::size_t{1} << 18;
-
 const char* const kModelKeywords[] = {
     "basic_model:", "par_automata_model:", "light_esterel_model:", "synccharts_model:"};
 constexpr int kModelCount = 4;
-
-// A file written through one block of memory that entries are formatted into
-// directly; remembers the first error. An entry longer than the block gets a
-// block of its own size.
-class buffered_file {
- public:
-  explicit buffered_file(std::FILE* file)
-      : file_(file), block_(new char[kBlockSize]), capacity_(kBlockSize) {
-    // The blocks are large already: the stream's own buffer would only copy them.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-  }
-
-  // Room for n more bytes at the returned position; commit says how many of
-  // them were written.
-  char* room(std::size_t n) {
-    if (capacity_ - used_ < n) {
-      flush();
-      if (capacity_ < n) {
-        block_.reset(new char[n]);
-        capacity_ = n;
-      }
-    }
-    return block_.get() + used_;
-  }
-  void commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
-
-  void append(const char* text, std::size_t length) {
-    commit(put_text(room(length), text, length));
-  }
-  void append(const String& text) { append(text.data(), text.size()); }
-  template <std::size_t Length>
-  void append(const char (&text)[Length]) {
-    append(text, Length - 1);
-  }
-
-  void flush() {
-    if (error_ == 0 && used_ != 0 && std::fwrite(block_.get(), 1, used_, file_) != used_) {
-      error_ = errno != 0 ? errno : EIO;
-    }
-    used_ = 0;
-  }
-
-  // Flushes and closes; returns 0 or the first error number.
-  int close() {
-    flush();
-    if (std::fclose(file_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
-    return error_;
-  }
-
- private:
-  std::FILE* file_;
-  std::unique_ptr<char[]> block_;
-  std::size_t capacity_;
-  std::size_t used_ = 0;
-  int error_ = 0;
-};
 
 // Header model: its keyword; a number beyond the four models is written in the
 // numeric header form, which reads back as that same number.
@@ -90,7 +28,7 @@ void append_model(String& out, int modele) {
 // Entries of a one-line-per-entry section: "e1,\ne2,\ne3\n". Entries given
 // as text.
 template <typename Table, typename Append>
-void write_entries(buffered_file& file, const Table& table, Append append_entry) {
+void write_entries(block_writer& file, const Table& table, Append append_entry) {
   const std::size_t n = table.size();
   String entry;
   for (std::size_t i = 0; i < n; ++i) {
@@ -103,7 +41,7 @@ void write_entries(buffered_file& file, const Table& table, Append append_entry)
 
 // The same for states and transitions, formatted straight into the block.
 template <typename Table, typename Write>
-void write_lines(buffered_file& file, const Table& table, Write write_entry) {
+void write_lines(block_writer& file, const Table& table, Write write_entry) {
   const std::size_t n = table.size();
   for (std::size_t i = 0; i < n; ++i) {
     char* out = file.room(table[i].zel_length_bound() + 2);
@@ -114,14 +52,10 @@ void write_lines(buffered_file& file, const Table& table, Write write_entry) {
   }
 }
 
-void start_section(buffered_file& file, const char* keyword, bool first) {
+void start_section(block_writer& file, const char* keyword, bool first) {
   if (!first) file.append(";\n\n");
-  file.append(keyword, std::strlen(keyword));
+  file.append(keyword);
   file.append("\n");
-}
-
-void set_reason(String* raison, int error) {
-  if (raison != nullptr) *raison = std::strerror(error);
 }
 
 }  // namespace
@@ -130,13 +64,10 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
                                String* raison) const {
   // No model chosen: nothing to write, and an existing file stays untouched.
   if (modele_ < 0) return true;
-  errno = 0;
-  std::FILE* handle = std::fopen(fichier.c_str(), "w");
-  if (handle == nullptr) {
-    set_reason(raison, errno != 0 ? errno : EIO);
-    return false;
-  }
-  buffered_file file(handle);
+  // Created or emptied in place, as it always was; the reason of a failure
+  // is the system's text.
+  block_writer file;
+  if (!file.open(fichier, write_options(), raison)) return false;
 
   String header = "Name: ";
   header += nom_automate;
@@ -194,12 +125,7 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
   });
   file.append(";\n");
 
-  const int error = file.close();
-  if (error != 0) {
-    set_reason(raison, error);
-    return false;
-  }
-  return true;
+  return file.close(raison);
 }
 
 }  // namespace zel

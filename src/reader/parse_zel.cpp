@@ -1,7 +1,5 @@
 #include "reader/parse_zel.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -11,8 +9,9 @@
 #include <vector>
 
 #include "parse_zel.tab.hpp"
-#include "reader/log_file.h"
 #include "reader/scanner.h"
+#include "util/block_writer.h"
+#include "util/platform.h"
 
 namespace zel {
 
@@ -31,9 +30,19 @@ bool usable_file_name(const String& name) {
   return !name.empty() && name.find('\0') == String::npos;
 }
 
-bool is_directory(const String& name) {
-  struct stat info;
-  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// Trace lines are short and many: gather them into blocks this large.
+constexpr std::size_t kLogBlockSize = std::size_t{1} << 16;
+
+// The log is written in place, beside the file read, and never anywhere else:
+// not through a symbolic link, not into anything but a regular file, and never
+// into the file being read (under another name), which it would empty.
+write_options log_options(const platform::file_info* read_file) {
+  write_options options;
+  options.refuse_symbolic_link = true;
+  options.refuse_non_regular = true;
+  options.refuse_file = read_file;
+  options.block_size = kLogBlockSize;
+  return options;
 }
 
 // "group[,alternative] --> ": two numbers of 11 characters at most, a comma
@@ -93,7 +102,7 @@ class_zel_parser::~class_zel_parser() {
 int class_zel_parser::parse(std::ostream& log, int debug) {
   log_ = &log;
   debug_ = debug;
-  direct_log_ = debug != 0 ? dynamic_cast<log_file*>(&log) : nullptr;
+  direct_log_ = debug != 0 ? block_writer::behind(log) : nullptr;
   pzel_parser = this;
   delete result_;
   result_ = nullptr;
@@ -123,19 +132,18 @@ zel_tpen_fichier* class_zel_parser::release_resultat() {
 
 void class_zel_parser::trace(int group, int alternative, std::string_view label) {
   if (direct_log_ != nullptr) {
-    if (char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1)) {
-      if (const trace_prefix* prefix = tabled_prefix(group, alternative)) {
-        std::memcpy(out, prefix->text, kTabledPrefixBytes);
-        out += prefix->size;
-      } else {
-        out = put_trace_prefix(out, group, alternative);
-      }
-      std::memcpy(out, label.data(), label.size());
-      out += label.size();
-      *out++ = '\n';
-      direct_log_->commit(out);
-      return;
+    char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1);
+    if (const trace_prefix* prefix = tabled_prefix(group, alternative)) {
+      std::memcpy(out, prefix->text, kTabledPrefixBytes);
+      out += prefix->size;
+    } else {
+      out = put_trace_prefix(out, group, alternative);
     }
+    std::memcpy(out, label.data(), label.size());
+    out += label.size();
+    *out++ = '\n';
+    direct_log_->commit(out);
+    return;
   }
   if (log_ != nullptr) zel_debuger_law(group, alternative, label, debug_, *log_);
 }
@@ -205,22 +213,22 @@ zel_tpen_fichier* parse(const String& file_name) {
   std::cout << "reading " << file_name << std::endl;
 
   const bool name_ok = usable_file_name(file_name);
-  const bool directory = name_ok && is_directory(file_name);
+  const bool directory = name_ok && platform::is_directory(file_name);
   std::ifstream input;
-  struct stat input_info;
+  platform::file_info input_info;
   bool readable = false;
   if (name_ok && !directory) {
     input.open(file_name, std::ios::in | std::ios::binary);
-    readable = input.is_open() && ::stat(file_name.c_str(), &input_info) == 0;
+    readable = input.is_open() && platform::file_status(file_name, &input_info);
   }
 
   // The log goes beside the file named, also when that file is missing, but
   // never for a name that designates no file of its own.
   const String log_name = file_name + ".log";
-  log_file log;
+  block_writer log;
   String reason;
-  const bool logging =
-      name_ok && !directory && log.open(log_name, readable ? &input_info : nullptr, &reason);
+  const bool logging = name_ok && !directory &&
+                       log.open(log_name, log_options(readable ? &input_info : nullptr), &reason);
 
   if (!readable) {
     std::cerr << "FILE NOT FOUND !" << std::endl;
@@ -232,9 +240,9 @@ zel_tpen_fichier* parse(const String& file_name) {
 
   zel_tpen_fichier* result = nullptr;
   {
-    zelFlexLexer scanner(&input, &log);
+    zelFlexLexer scanner(&input, &log.stream());
     parser.def_scanner(&scanner);
-    const int status = parser.parse(log, 1);
+    const int status = parser.parse(log.stream(), 1);
     parser.def_scanner(nullptr);
     if (status == kAccepted) {
       result = parser.release_resultat();

@@ -20,7 +20,7 @@ class zelFlexLexer;
 
 namespace zel {
 
-class log_file;
+class block_writer;
 
 class class_zel_parser {
  public:
@@ -60,9 +60,9 @@ class class_zel_parser {
  private:
   int debug_ = 0;
   std::ostream* log_ = nullptr;
-  // The log stream when it is a load log and the trace is on: trace lines
-  // are then written straight into its buffer.
-  log_file* direct_log_ = nullptr;
+  // The writer behind the log stream when it is a load log and the trace is
+  // on: trace lines are then formatted straight into its block.
+  block_writer* direct_log_ = nullptr;
   zelFlexLexer* scanner_ = nullptr;
   zel_tpen_fichier* result_ = nullptr;
 };

@@ -1,9 +1,13 @@
 #include "util/platform.h"
 
-#include <cerrno>
-#include <ctime>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace zel::platform {
@@ -34,6 +38,56 @@ std::string current_directory() {
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
+}
+
+// ---------------------------------------------------------------- files
+
+bool file_status(const std::string& path, file_info* info, bool follow_links, int* error) {
+  struct stat st;
+  const int status = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (status != 0) {
+    if (error != nullptr) *error = errno;
+    return false;
+  }
+  if (info != nullptr) {
+    info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
+                 : S_ISDIR(st.st_mode) ? file_kind::directory
+                 : S_ISLNK(st.st_mode) ? file_kind::symbolic_link
+                                       : file_kind::other;
+    info->device = static_cast<std::uint64_t>(st.st_dev);
+    info->inode = static_cast<std::uint64_t>(st.st_ino);
+    info->links = static_cast<std::uint64_t>(st.st_nlink);
+    info->permissions = static_cast<unsigned>(st.st_mode & 07777);
+    info->size = static_cast<long long>(st.st_size);
+  }
+  return true;
+}
+
+bool same_file(const file_info& a, const file_info& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+bool is_directory(const std::string& path) {
+  file_info info;
+  return file_status(path, &info) && info.kind == file_kind::directory;
+}
+
+std::string error_text(int error) { return std::strerror(error); }
+
+// ---------------------------------------------------------------- memory
+
+double usable_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  // A system that does not tell leaves only the process limits to go by.
+  double bytes = pages > 0 && page_size > 0 ? static_cast<double>(pages) * page_size : 1e300;
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      bytes = std::min(bytes, static_cast<double>(limit.rlim_cur));
+    }
+  }
+  return bytes;
 }
 
 }  // namespace zel::platform

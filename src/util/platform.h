@@ -1,15 +1,19 @@
 // Thin POSIX layer: the only place where the library asks the operating system
-// for the wall clock, a sleep, the process's user time and the current directory.
-// Everything above it (g_time, the random source, the path helpers) stays portable.
+// for the wall clock, a sleep, the process's user time, the current directory,
+// the status of a file and the memory it may use. Everything above it (g_time,
+// the random source, the path helpers, the reader, the generator) stays
+// portable. The bytes to disk go through util's block writer (block_writer.h),
+// the other file of util that talks to the system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zel::platform {
 
 struct wall_clock {
-  long long seconds;   // since 1970-01-01 00:00 UTC
-  long microseconds;   // 0 to 999999
+  long long seconds;  // since 1970-01-01 00:00 UTC
+  long microseconds;  // 0 to 999999
 };
 
 // Wall-clock time of day.
@@ -23,5 +27,43 @@ long long process_user_time_ms();
 
 // The current working directory, or the empty text when it cannot be read.
 std::string current_directory();
+
+// ---------------------------------------------------------------- files
+
+enum class file_kind { regular, directory, symbolic_link, other };
+
+// What the system says of one file. Two infos name the same file when their
+// device and inode agree (same_file), whatever names led to them.
+struct file_info {
+  file_kind kind = file_kind::other;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t links = 0;   // hard links: names of this file
+  unsigned permissions = 0;  // the mode's permission bits (07777)
+  long long size = 0;        // bytes
+};
+
+// The status of the file that path names, through symbolic links when
+// follow_links (a dangling link then has no status), of the link itself
+// otherwise. False when there is none; *error, when given, then holds the
+// system's error number (ENOENT for a missing file).
+bool file_status(const std::string& path, file_info* info, bool follow_links = true,
+                 int* error = nullptr);
+
+// True when a and b are one file.
+bool same_file(const file_info& a, const file_info& b);
+
+// True when path names a directory (through symbolic links).
+bool is_directory(const std::string& path);
+
+// The system's text for an error number ("No such file or directory").
+std::string error_text(int error);
+
+// ---------------------------------------------------------------- memory
+
+// The memory this process may count on, in bytes: the machine's physical
+// memory, or less when the address space or data size of the process is
+// limited.
+double usable_memory_bytes();
 
 }  // namespace zel::platform

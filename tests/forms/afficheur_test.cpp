@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "forms/dialog_driver.h"
@@ -332,31 +333,58 @@ TEST_F(afficheur, a_viewer_command_that_cannot_run_is_reported_and_tmp_pdf_kept)
 }
 
 TEST_F(afficheur, files_that_cannot_be_written_are_reported_instead_of_the_success) {
-  in_scratch_directory directory;
-  std::ofstream("target") << "precious";
-  ASSERT_EQ(symlink("target", "tmp.txt"), 0);
-  ASSERT_EQ(symlink("target", "tmp.pdf"), 0);
-  recorded_viewer shown(nullptr, false);
-  shown.open({"#C 8 ", "row"}, "report", "true");
-  EXPECT_FALSE(shown.press(shown.viewer.text_button()));
-  EXPECT_FALSE(shown.press(shown.viewer.pdf_button()));
-  EXPECT_EQ(shown.messages, (list_String{"cannot write tmp.txt: is a symbolic link",
-                                         "cannot write tmp.pdf: is a symbolic link"}));
-  EXPECT_EQ(read_file("target"), "precious");
-  EXPECT_EQ(directory.files(), (list_String{"target", "tmp.pdf", "tmp.txt"}))
-      << "the links are neither followed nor removed";
-  shown.viewer.close();
-
-  if (geteuid() == 0) return;  // root writes into read-only directories
-  in_scratch_directory locked;
-  ASSERT_EQ(chmod(locked.path().c_str(), 0500), 0);
-  recorded_viewer refused(nullptr, true);
-  refused.open({"#C 8 ", "row"});
-  EXPECT_FALSE(refused.press(refused.viewer.text_button()));
-  EXPECT_FALSE(refused.press(refused.viewer.pdf_button()));
-  EXPECT_EQ(refused.messages, (list_String{"cannot write tmp.txt: Permission denied",
-                                           "cannot write tmp.pdf: Permission denied"}));
-  refused.viewer.close();
+  const bool root = geteuid() == 0;  // root writes into read-only directories
+  const struct {
+    const char* what;
+    std::function<void(const String& directory)> prepare;
+    const char* reason;  // after "cannot write tmp.txt: " and "cannot write tmp.pdf: "
+    list_String files;   // left in the directory
+  } cases[] = {
+      {"symbolic links",
+       [](const String&) {
+         std::ofstream("target") << "precious";
+         ASSERT_EQ(symlink("target", "tmp.txt"), 0);
+         ASSERT_EQ(symlink("target", "tmp.pdf"), 0);
+       },
+       "Too many levels of symbolic links",
+       {"target", "tmp.pdf", "tmp.txt"}},
+      {"directories",
+       [](const String&) {
+         ASSERT_EQ(mkdir("tmp.txt", 0700), 0);
+         ASSERT_EQ(mkdir("tmp.pdf", 0700), 0);
+       },
+       "Is a directory",
+       {"tmp.pdf", "tmp.txt"}},
+      {"second names of another file",
+       [](const String&) {
+         std::ofstream("target") << "precious";
+         ASSERT_EQ(link("target", "tmp.txt"), 0);
+         ASSERT_EQ(link("target", "tmp.pdf"), 0);
+       },
+       "it has more than one hard link",
+       {"target", "tmp.pdf", "tmp.txt"}},
+      {"a read-only directory",
+       [](const String& directory) { ASSERT_EQ(chmod(directory.c_str(), 0500), 0); },
+       root ? nullptr : "Permission denied",
+       {}},
+  };
+  for (const auto& c : cases) {
+    if (c.reason == nullptr) continue;
+    in_scratch_directory directory;
+    c.prepare(directory.path());
+    recorded_viewer shown(nullptr, false);
+    shown.open({"#C 8 ", "row"}, "report", "true");
+    EXPECT_FALSE(shown.press(shown.viewer.text_button()));
+    EXPECT_FALSE(shown.press(shown.viewer.pdf_button()));
+    EXPECT_EQ(shown.messages, (list_String{String("cannot write tmp.txt: ") + c.reason,
+                                           String("cannot write tmp.pdf: ") + c.reason}))
+        << c.what;
+    EXPECT_EQ(directory.files(), c.files) << c.what << ": nothing written, nothing removed";
+    if (exists("target")) {
+      EXPECT_EQ(read_file("target"), "precious") << c.what;
+    }
+    shown.viewer.close();
+  }
 }
 
 TEST_F(afficheur, cancel_or_closing_the_window_ends_the_loop) {

@@ -478,7 +478,6 @@ TEST(random_automaton, estimate_is_linear_in_the_size_of_the_automaton) {
   // Receptivities and actions weigh only without "-go".
   EXPECT_GT(estimated_automaton_bytes(shape(1000, 10, 99, 5)),
             estimated_automaton_bytes(shape(1000, 10, 99, 5, false, true)));
-  EXPECT_GT(available_memory_bytes(), 0.0);
 }
 
 TEST(random_automaton, a_draw_of_every_output_plus_one_is_compensated) {

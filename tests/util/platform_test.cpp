@@ -57,3 +57,49 @@ TEST(platform, current_directory) {
 }
 
 }  // namespace
+
+namespace zel::platform {
+namespace {
+
+// Two names of one file are the same file, through a hard link or a symbolic
+// link; the link's own status is asked for without following it.
+TEST(platform, file_status_and_same_file) {
+  char base[] = "/tmp/zel_platform_XXXXXX";
+  ASSERT_NE(mkdtemp(base), nullptr);
+  const std::string dir = base;
+  const std::string file = dir + "/file";
+  ASSERT_EQ(std::system(("printf 12345 > " + file).c_str()), 0);
+  ASSERT_EQ(::link(file.c_str(), (dir + "/hard").c_str()), 0);
+  ASSERT_EQ(::symlink(file.c_str(), (dir + "/soft").c_str()), 0);
+  ASSERT_EQ(::symlink((dir + "/absent").c_str(), (dir + "/dangling").c_str()), 0);
+
+  file_info a, hard, soft, link, directory;
+  ASSERT_TRUE(file_status(file, &a));
+  EXPECT_EQ(a.kind, file_kind::regular);
+  EXPECT_EQ(a.size, 5);
+  EXPECT_EQ(a.links, 2u);
+  ASSERT_TRUE(file_status(dir + "/hard", &hard));
+  ASSERT_TRUE(file_status(dir + "/soft", &soft));
+  ASSERT_TRUE(file_status(dir + "/soft", &link, false));
+  ASSERT_TRUE(file_status(dir, &directory));
+  EXPECT_TRUE(same_file(a, hard));
+  EXPECT_TRUE(same_file(a, soft));
+  EXPECT_EQ(link.kind, file_kind::symbolic_link);
+  EXPECT_FALSE(same_file(a, link));
+  EXPECT_FALSE(same_file(a, directory));
+  EXPECT_EQ(directory.kind, file_kind::directory);
+  EXPECT_TRUE(is_directory(dir));
+  EXPECT_FALSE(is_directory(file));
+
+  int error = 0;
+  EXPECT_FALSE(file_status(dir + "/dangling", &a, true, &error));
+  EXPECT_EQ(error_text(error), "No such file or directory");
+  EXPECT_TRUE(file_status(dir + "/dangling", &a, false));
+  EXPECT_FALSE(is_directory(dir + "/absent"));
+  EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
+}
+
+TEST(platform, usable_memory) { EXPECT_GT(usable_memory_bytes(), 0.0); }
+
+}  // namespace
+}  // namespace zel::platform

@@ -1,0 +1,180 @@
+// block_writer: the one way the library writes a file. Bytes are gathered in a
+// large block of memory and handed to the system when the block fills and on
+// close, so a writer of many short pieces (a .zel file of hundreds of
+// megabytes, a load log of a million trace lines) pays neither a flush nor a
+// system call per piece. Three faces write into the same block, in order:
+//   append(bytes) / append(text)   copies;
+//   room(n) ... commit(end)        formats in place: room gives the place of
+//                                  the next n bytes (never null, whatever n),
+//                                  commit takes the end of what was written;
+//   stream()                       an std::ostream for writers that use <<.
+//
+// Errors are not thrown. The first failure (the open, a refusal, a write, the
+// close, the rename) is kept with its reason, the system's text for its error
+// number ("No space left on device") or the refusal's own text; output after
+// it is dropped, and close() answers false with that reason. A writer that
+// could not open still takes output, and drops it.
+//
+// Options (write_options), all off by default, which writes the way fopen "w"
+// does: the target is created or emptied in place, through symbolic links.
+//   through_temporary     write into a new temporary file in the target's
+//                         directory and rename it onto the target when close()
+//                         succeeds; a failed or abandoned write removes the
+//                         temporary file and leaves the previous file whole. The
+//                         bytes reach the disk before the rename. A target that
+//                         exists and is not a regular file is always refused; a
+//                         symbolic link (when not refused) is followed, and the
+//                         file it names is replaced, the link kept.
+//   refuse_symbolic_link  refuse a target whose last name is a symbolic link,
+//                         dangling or not.
+//   refuse_non_regular    refuse a target that exists and is not a regular file
+//                         (directory, named pipe, device); a named pipe never
+//                         blocks the open.
+//   refuse_hard_linked    refuse a target that has more than one hard link.
+//   refuse_file           refuse a target that is this file (the file being
+//                         read, from platform::file_status): it is never emptied.
+//   block_size            bytes gathered before they go to the file.
+// Refusals are decided before the target is emptied or replaced.
+// write_options::safe() turns on the temporary file and the three refusals of
+// the target's kind; write_whole_file writes one text that way in one call.
+//
+// Depends on platform.h and the standard library only.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
+
+#include "util/lists.h"
+#include "util/platform.h"
+
+namespace zel {
+
+struct write_options {
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
+
+  bool through_temporary = false;
+  bool refuse_symbolic_link = false;
+  bool refuse_non_regular = false;
+  bool refuse_hard_linked = false;
+  // Read during open() only.
+  const platform::file_info* refuse_file = nullptr;
+  std::size_t block_size = kDefaultBlockSize;
+
+  // A new file replaces the old one whole or not at all, and never lands
+  // anywhere but at a regular file of that name with no other name.
+  static write_options safe() {
+    write_options options;
+    options.through_temporary = true;
+    options.refuse_symbolic_link = true;
+    options.refuse_non_regular = true;
+    options.refuse_hard_linked = true;
+    return options;
+  }
+};
+
+class block_writer {
+ public:
+  block_writer();
+  // An open writer is abandoned (see abandon()).
+  ~block_writer();
+  block_writer(const block_writer&) = delete;
+  block_writer& operator=(const block_writer&) = delete;
+
+  // Opens path for writing with the given options; an open writer is closed
+  // first. On failure returns false with the reason in *reason (when given);
+  // close() then answers the same reason.
+  bool open(const String& path, const write_options& options = {}, String* reason = nullptr);
+  bool is_open() const { return fd_ >= 0; }
+  // True once a failure has been met: output is dropped from then on.
+  bool failed() const { return failed_; }
+
+  void append(const char* bytes, std::size_t n);
+  void append(std::string_view text) { append(text.data(), text.size()); }
+
+  // The place of the next n bytes; write them there and hand their end to
+  // commit(). Valid until the next call on the writer.
+  char* room(std::size_t n) { return block_.room(n); }
+  void commit(char* end) { block_.commit(end); }
+
+  // An output stream on the same block; its flush() hands the block to the file.
+  std::ostream& stream() { return stream_; }
+  // The writer whose stream() s is, or null: lets a writer given a plain
+  // stream format in place when it happens to be a block writer's.
+  static block_writer* behind(std::ostream& s);
+
+  // Hands the rest of the block to the file, closes it and, with a temporary
+  // file, renames it onto the target. Returns false, with the first failure's
+  // reason in *reason (when given), when the file is not whole; a writer that
+  // was never opened answers true.
+  bool close(String* reason = nullptr);
+
+  // Stops the write without reporting: a temporary file is removed and the
+  // target left as it was; a file written in place keeps what was handed to
+  // the writer, the block included (as a stream's destructor would).
+  void abandon();
+
+ private:
+  // The block, as the put area of a stream buffer, so that the stream face
+  // and room()/commit() share one position.
+  class block : public std::streambuf {
+   public:
+    explicit block(block_writer& owner) : owner_(owner) {}
+    block_writer& owner() const { return owner_; }
+    void resize(std::size_t size);
+    // Hands the bytes gathered so far to the owner and empties the block.
+    void drain();
+    char* room(std::size_t n) {
+      return n <= static_cast<std::size_t>(epptr() - pptr()) ? pptr() : room_after_drain(n);
+    }
+    void commit(char* end) {
+      // pbump takes an int: a room larger than INT_MAX advances in steps.
+      std::size_t n = static_cast<std::size_t>(end - pptr());
+      for (; n > INT_MAX; n -= INT_MAX) pbump(INT_MAX);
+      pbump(static_cast<int>(n));
+    }
+
+   protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+   private:
+    char* room_after_drain(std::size_t n);
+
+    block_writer& owner_;
+    std::unique_ptr<char[]> space_;
+    std::size_t capacity_ = 0;
+  };
+
+  void write_out(const char* bytes, std::size_t n);
+  void fail(const String& reason);
+  void fail_with_error(int error);
+  bool open_in_place(const write_options& options);
+  bool open_temporary(const write_options& options);
+  // Closes the file; with a temporary file, renames it into place when keep
+  // and nothing failed, removes it otherwise.
+  void finish(bool keep);
+
+  block block_;
+  std::ostream stream_;
+  int fd_ = -1;
+  bool opened_ = false;  // open() was called since the last close
+  bool failed_ = false;
+  String reason_;
+  String target_;     // the file to write or replace
+  String temporary_;  // the temporary file, when there is one
+  std::size_t block_size_ = write_options::kDefaultBlockSize;
+};
+
+// Writes text to path as the whole content of the file, with the given
+// options (by default the safe ones: temporary file renamed into place, no
+// symbolic link, regular file with a single name). Returns false with the
+// reason in *reason (when given) when the file could not be written whole.
+bool write_whole_file(const String& path, std::string_view text, String* reason = nullptr,
+                      const write_options& options = write_options::safe());
+
+}  // namespace zel

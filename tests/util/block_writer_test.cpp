@@ -1,0 +1,354 @@
+#include "util/block_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace zel {
+namespace {
+
+class scratch_dir {
+ public:
+  scratch_dir() {
+    String pattern = ::testing::TempDir() + "zel_block_writer_XXXXXX";
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    path_ = pattern + "/";
+  }
+  ~scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  scratch_dir(const scratch_dir&) = delete;
+  scratch_dir& operator=(const scratch_dir&) = delete;
+
+  String operator/(const String& name) const { return path_ + name; }
+
+  // Names in the directory, sorted: shows a temporary file left behind.
+  list_String entries() const {
+    list_String names;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  String path_;
+};
+
+String read_file(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const String& path, const String& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+write_options in_place() { return {}; }
+write_options temporary() {
+  write_options o;
+  o.through_temporary = true;
+  return o;
+}
+
+// ---------------------------------------------------------------- the three faces
+
+// append, room/commit and the stream interleave in order, across many
+// blocks, with pieces smaller and larger than a block, in both modes.
+TEST(block_writer, faces_keep_the_order_of_the_output) {
+  for (const bool through_temporary : {false, true}) {
+    for (const std::size_t block_size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      scratch_dir dir;
+      write_options options;
+      options.through_temporary = through_temporary;
+      options.block_size = block_size;
+      block_writer w;
+      ASSERT_TRUE(w.open(dir / "out", options));
+      String expected;
+      for (int k = 0; k < 300; ++k) {
+        const String piece = "piece" + std::to_string(k) + "|";
+        w.append(piece);
+        expected += piece;
+        const std::size_t wide = k % 50 == 0 ? 10000 : 3;
+        char* out = w.room(wide);
+        std::fill(out, out + wide, static_cast<char>('a' + k % 26));
+        w.commit(out + wide);
+        expected.append(wide, static_cast<char>('a' + k % 26));
+        w.stream() << k << ';';
+        expected += std::to_string(k) + ";";
+        if (k % 100 == 0) {
+          const String big(9000, 'Z');
+          w.stream().write(big.data(), static_cast<std::streamsize>(big.size()));
+          expected += big;
+        }
+      }
+      String reason;
+      ASSERT_TRUE(w.close(&reason)) << reason;
+      EXPECT_TRUE(read_file(dir / "out") == expected)
+          << "block " << block_size << " temporary " << through_temporary;
+      EXPECT_EQ(dir.entries(), list_String{"out"});
+    }
+  }
+}
+
+TEST(block_writer, behind_finds_the_writer_of_its_own_stream_only) {
+  block_writer w;
+  std::ostringstream other;
+  EXPECT_EQ(block_writer::behind(w.stream()), &w);
+  EXPECT_EQ(block_writer::behind(other), nullptr);
+}
+
+// ---------------------------------------------------------------- failures
+
+// The first failure is the one reported; later output is dropped.
+TEST(block_writer, first_write_error_is_reported) {
+  block_writer w;
+  write_options options;
+  options.block_size = 16;
+  ASSERT_TRUE(w.open("/dev/full", options));
+  for (int k = 0; k < 100; ++k) w.append("0123456789");
+  EXPECT_TRUE(w.failed());
+  String reason;
+  EXPECT_FALSE(w.close(&reason));
+  EXPECT_EQ(reason, "No space left on device");
+  // Closed: a second close has nothing more to say.
+  EXPECT_TRUE(w.close(&reason));
+}
+
+TEST(block_writer, failed_open_is_reported_by_open_and_close) {
+  scratch_dir dir;
+  for (const write_options& options : {in_place(), temporary()}) {
+    block_writer w;
+    String reason;
+    EXPECT_FALSE(w.open(dir / "no/such/dir/x", options, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    w.append("dropped");
+    w.stream() << "dropped too";
+    reason.clear();
+    EXPECT_FALSE(w.close(&reason));
+    EXPECT_EQ(reason, "No such file or directory");
+  }
+  EXPECT_TRUE(dir.entries().empty());
+  EXPECT_TRUE(block_writer().close());
+}
+
+// A write that fails half-way through a temporary file leaves the old file
+// whole and no temporary file behind.
+TEST(block_writer, failed_temporary_write_keeps_the_previous_file) {
+  scratch_dir dir;
+  write_file(dir / "out", "previous");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  block_writer w;
+  String reason;
+  const bool opened = w.open(dir / "out", temporary(), &reason);
+  w.append(String(100000, 'x'));
+  const bool closed = w.close(&reason);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(reason, "File too large");
+  EXPECT_EQ(read_file(dir / "out"), "previous");
+  EXPECT_EQ(dir.entries(), list_String{"out"});
+}
+
+TEST(block_writer, abandoned_write) {
+  scratch_dir dir;
+  write_file(dir / "out", "previous");
+  {
+    block_writer w;
+    ASSERT_TRUE(w.open(dir / "out", temporary()));
+    w.append("never seen");
+    // Destroyed without close: abandoned.
+  }
+  EXPECT_EQ(read_file(dir / "out"), "previous");
+  EXPECT_EQ(dir.entries(), list_String{"out"});
+
+  // In place, what was handed over stays, as a stream would leave it.
+  {
+    block_writer w;
+    ASSERT_TRUE(w.open(dir / "out", in_place()));
+    w.append("kept");
+    w.abandon();
+  }
+  EXPECT_EQ(read_file(dir / "out"), "kept");
+}
+
+// ---------------------------------------------------------------- targets
+
+TEST(block_writer, temporary_file_is_renamed_onto_the_target) {
+  scratch_dir dir;
+  write_file(dir / "out", String(100000, 'o'));
+  ASSERT_EQ(::chmod((dir / "out").c_str(), 0640), 0);
+  block_writer w;
+  ASSERT_TRUE(w.open(dir / "out", temporary()));
+  w.append("new");
+  // Until the close, the target is the old file and the new one is elsewhere.
+  EXPECT_EQ(read_file(dir / "out"), String(100000, 'o'));
+  EXPECT_EQ(dir.entries().size(), 2u);
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(read_file(dir / "out"), "new");
+  EXPECT_EQ(dir.entries(), list_String{"out"});
+  struct stat info;
+  ASSERT_EQ(::stat((dir / "out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// Without the refusal, a link is written through: the file it names gets the
+// text and the link stays a link.
+TEST(block_writer, symbolic_link_followed_when_allowed) {
+  for (const write_options& options : {in_place(), temporary()}) {
+    scratch_dir dir;
+    write_file(dir / "real", "old");
+    ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link").c_str()), 0);
+    String reason;
+    ASSERT_TRUE(write_whole_file(dir / "link", "new", &reason, options)) << reason;
+    EXPECT_EQ(read_file(dir / "real"), "new");
+    struct stat info;
+    ASSERT_EQ(::lstat((dir / "link").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(dir.entries(), (list_String{"link", "real"}));
+  }
+}
+
+struct refusal_case {
+  const char* name;
+  std::function<void(const scratch_dir&)> prepare;  // makes dir / "out"
+  write_options options;
+  const char* reason;
+};
+
+write_options with(std::function<void(write_options&)> set, bool through_temporary) {
+  write_options o;
+  o.through_temporary = through_temporary;
+  set(o);
+  return o;
+}
+
+// Each refusal, in both modes: the open fails with its reason and nothing in
+// the directory changes, whatever the target is.
+TEST(block_writer, refused_targets_are_left_alone) {
+  const auto symlink_to_victim = [](const scratch_dir& d) {
+    write_file(d / "victim", "keep me");
+    ASSERT_EQ(::symlink((d / "victim").c_str(), (d / "out").c_str()), 0);
+  };
+  const auto dangling = [](const scratch_dir& d) {
+    ASSERT_EQ(::symlink((d / "elsewhere").c_str(), (d / "out").c_str()), 0);
+  };
+  const auto directory = [](const scratch_dir& d) {
+    ASSERT_EQ(::mkdir((d / "out").c_str(), 0755), 0);
+  };
+  const auto fifo = [](const scratch_dir& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0644), 0); };
+  const auto hard_link = [](const scratch_dir& d) {
+    write_file(d / "victim", "keep me");
+    ASSERT_EQ(::link((d / "victim").c_str(), (d / "out").c_str()), 0);
+  };
+  const auto no_symlink = [](write_options& o) { o.refuse_symbolic_link = true; };
+  const auto regular_only = [](write_options& o) { o.refuse_non_regular = true; };
+  const auto single_link = [](write_options& o) { o.refuse_hard_linked = true; };
+
+  std::vector<refusal_case> cases;
+  for (const bool t : {false, true}) {
+    cases.push_back({"symbolic link", symlink_to_victim, with(no_symlink, t),
+                     "Too many levels of symbolic links"});
+    cases.push_back({"dangling symbolic link", dangling, with(no_symlink, t),
+                     "Too many levels of symbolic links"});
+    cases.push_back({"directory", directory, with(regular_only, t), "Is a directory"});
+    cases.push_back(
+        {"hard link", hard_link, with(single_link, t), "it has more than one hard link"});
+  }
+  // A named pipe nobody reads: in place, the open must not block; the system
+  // refuses it first.
+  cases.push_back({"named pipe", fifo, with(regular_only, false), "No such device or address"});
+  // A temporary file never replaces anything but a regular file.
+  cases.push_back({"named pipe", fifo, temporary(), "not a regular file"});
+  cases.push_back({"directory", directory, temporary(), "Is a directory"});
+
+  for (const refusal_case& c : cases) {
+    const String label =
+        String(c.name) + (c.options.through_temporary ? " (temporary)" : " (in place)");
+    scratch_dir dir;
+    c.prepare(dir);
+    const list_String before = dir.entries();
+    block_writer w;
+    String reason;
+    EXPECT_FALSE(w.open(dir / "out", c.options, &reason)) << label;
+    EXPECT_EQ(reason, c.reason) << label;
+    w.append("must not land");
+    EXPECT_FALSE(w.close()) << label;
+    EXPECT_EQ(dir.entries(), before) << label;
+    if (std::filesystem::exists(dir / "victim")) {
+      EXPECT_EQ(read_file(dir / "victim"), "keep me") << label;
+    }
+  }
+}
+
+// The file being read, under another name, is never emptied.
+TEST(block_writer, refuses_the_file_being_read) {
+  for (const bool through_temporary : {false, true}) {
+    scratch_dir dir;
+    write_file(dir / "in", "being read");
+    ASSERT_EQ(::link((dir / "in").c_str(), (dir / "out").c_str()), 0);
+    platform::file_info read_file_info;
+    ASSERT_TRUE(platform::file_status(dir / "in", &read_file_info));
+    write_options options;
+    options.through_temporary = through_temporary;
+    options.refuse_file = &read_file_info;
+    String reason;
+    EXPECT_FALSE(write_whole_file(dir / "out", "x", &reason, options));
+    EXPECT_EQ(reason, "it is the file being read");
+    EXPECT_EQ(read_file(dir / "in"), "being read");
+    EXPECT_EQ(dir.entries(), (list_String{"in", "out"}));
+  }
+}
+
+// In place, a file is emptied only once it has passed the refusals, and a
+// device is written without being emptied.
+TEST(block_writer, in_place_replaces_the_content) {
+  scratch_dir dir;
+  write_file(dir / "out", String(100000, 'x'));
+  write_options options;
+  options.refuse_symbolic_link = true;
+  options.refuse_non_regular = true;
+  String reason;
+  ASSERT_TRUE(write_whole_file(dir / "out", "short", &reason, options)) << reason;
+  EXPECT_EQ(read_file(dir / "out"), "short");
+  EXPECT_TRUE(write_whole_file("/dev/null", "nothing", &reason, in_place())) << reason;
+}
+
+TEST(block_writer, write_whole_file_defaults_to_the_safe_options) {
+  scratch_dir dir;
+  String reason;
+  ASSERT_TRUE(write_whole_file(dir / "out", "text\n", &reason)) << reason;
+  EXPECT_EQ(read_file(dir / "out"), "text\n");
+  ASSERT_TRUE(write_whole_file(dir / "out", "", &reason)) << reason;
+  EXPECT_EQ(read_file(dir / "out"), "");
+  ASSERT_EQ(::symlink((dir / "out").c_str(), (dir / "link").c_str()), 0);
+  EXPECT_FALSE(write_whole_file(dir / "link", "x", &reason));
+  EXPECT_EQ(reason, "Too many levels of symbolic links");
+  EXPECT_FALSE(write_whole_file("/dev/null", "x", &reason));
+  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_EQ(dir.entries(), (list_String{"link", "out"}));
+}
+
+}  // namespace
+}  // namespace zel
