@@ -19,7 +19,7 @@ double count_solutions(zel::bddpp_manager& m, const zel::bdd& f) {
   struct counts {
     double ones, zeros;
   };
-  long n = m.var_count;
+  long n = m.Bdd_var_count();
   auto level = [&](const zel::bdd_node* node) {
     return node == m.one_node ? n : m.index_of_id[node->id];
   };
@@ -49,9 +49,9 @@ class collection_policy {
  public:
   explicit collection_policy(std::size_t limit) : limit_(limit) {}
   void check(zel::bddpp_manager& m) {
-    if (m.Map->size() <= limit_) return;
+    if (m.Bdd_node_count() <= limit_) return;
     m.Bdd_gc();
-    if (m.Map->size() * 5 > limit_ * 4) limit_ += std::min<std::size_t>(limit_, 50000);
+    if (m.Bdd_node_count() * 5 > limit_ * 4) limit_ += std::min<std::size_t>(limit_, 50000);
   }
 
  private:

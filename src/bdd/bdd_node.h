@@ -1,6 +1,9 @@
 // The decision node of the BDD engine and its signature. Nodes are owned and
 // created by their bddpp_manager (bddpp_manager.h); handles (bdd.h) only
 // count references on them. Depends on the support sets and nothing else.
+// Public: handles count references inline, on every copy, so the handle's
+// header needs the node whole; outside src/bdd the fields are read, never
+// written.
 #pragma once
 
 #include <cstdint>

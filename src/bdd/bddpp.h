@@ -1,5 +1,11 @@
 // The BDD engine in one include: nodes, handles, the manager with its
 // Boolean operations, and the ternary trees of the implicant computations.
+//
+// The engine's public face is this header and those it includes, with
+// parse_exp_bdd.h (the expression parser object behind Parse_expression),
+// cube_text.h and cube_set.h (conjunctions of literals read from texts and
+// compared without building a node). Code outside src/bdd includes only
+// these; the other headers of the folder open with "Internal to src/bdd".
 #pragma once
 
 #include "bdd/bdd.h"

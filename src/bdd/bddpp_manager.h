@@ -5,6 +5,11 @@
 // manager reports goes to std::cerr; broken engine invariants end the process
 // with status 1. Depends on util only.
 //
+// Part of the engine's public face (bddpp.h includes it). Its private members
+// hold the node pool, the support sets, the computed table and the name index
+// by value, so their headers come along; they stay internal to src/bdd and
+// nothing outside uses them. The unique table is only declared here.
+//
 // Sections of the implementation: manager.cpp (variables, names, node
 // creation, Map, garbage collection), apply.cpp (conjunction, disjunction and
 // the connectives built on them), queries.cpp (tests, accessors, supports),
@@ -28,10 +33,12 @@
 #include "bdd/name_index.h"
 #include "bdd/node_pool.h"
 #include "bdd/support_set.h"
-#include "bdd/unique_table.h"
 #include "util/lists.h"
 
 namespace zel {
+
+class bdd_unique_table;  // unique_table.h, internal to src/bdd
+struct bdd_unique_probe;
 
 // An ordered list of handles (a product list, for instance).
 using list_bdd = std::vector<bdd>;
@@ -98,6 +105,11 @@ class bddpp_manager {
   // Frees the nodes that no handle, no association and no live node refers to.
   void Bdd_gc();
   long Bdd_total_size();
+  // The nodes the manager holds now: the variable and inner nodes of the Map,
+  // referenced or not yet collected; the terminal is not counted.
+  std::size_t Bdd_node_count() const;
+  // The number of variables.
+  int Bdd_var_count() const { return var_count; }
   String Bdd_version();
   bdd Bdd_dup(const bdd& f);
   void Bdd_free(const bdd& f);
@@ -145,6 +157,11 @@ class bddpp_manager {
   bdd Bdd_then(const bdd& f);
   bdd Bdd_else(const bdd& f);
   bdd Bdd_if(const bdd& f);
+  // The number of variables f depends on; 0 for a constant or a handle
+  // without a node.
+  std::size_t Bdd_support_size(const bdd& f) const {
+    return f.node() ? f.node()->support.size() : 0;
+  }
   std::set<long> set_of_id_depend_on(const bdd& f);
   std::set<long> set_of_index_depend_on(const bdd& f);
   // array[0..var_count-1]: 1 at the index of each support variable, else 0.
@@ -281,7 +298,8 @@ class bddpp_manager {
   std::vector<bdd_node*> assoc_nodes;
   std::vector<int> assoc_link_types;
   // The unique table: lookups by key in O(1); Map->ordered() lists the nodes
-  // in ascending signature order.
+  // in ascending signature order. Its operations are internal to src/bdd
+  // (unique_table.h); Bdd_node_count() answers how many nodes it holds.
   std::unique_ptr<bdd_unique_table> Map;
   std::map<String, long> name_table;  // creation names → id
   int gc_count = 0;
@@ -312,7 +330,7 @@ class bddpp_manager {
   // index, which lies above every variable of the cube (cube_node, link).
   bdd_node* literal_above(long index, bool positive, bdd_node* cube_node, int& link);
   bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
-                        const bdd_unique_table::probe& where);
+                        const bdd_unique_probe& where);
   void forget_computed_results();
 
   long index_of(const bdd_node* node) const { return index_of_id[node->id]; }

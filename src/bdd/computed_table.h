@@ -5,6 +5,9 @@
 // be replaced in the Map (garbage collection, Map_integrate, Map_suppress).
 // A result served from it is the very node the full recursion would find
 // again in the Map, so the table changes costs, never results.
+//
+// Internal to src/bdd: the manager holds its table by value, which is the
+// only reason its public header includes this one.
 #pragma once
 
 #include <algorithm>

@@ -6,6 +6,10 @@
 // sure of what the full parser would give; for anything else (brackets, "or",
 // a priority prefix, an unknown name, a token after the conjunction, ...) it
 // declines and the full parser decides, with its messages.
+// Public: the parser reads texts this way first, and the determinism test
+// reads a state's texts this way into a cube set (cube_set.h) to settle the
+// state without a function. Cut and classified with the parser's own tokens
+// (expression_tokens.h, internal).
 #pragma once
 
 #include <cstddef>

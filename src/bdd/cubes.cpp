@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bdd/bddpp_manager.h"
+#include "bdd/unique_table.h"
 
 namespace zel {
 

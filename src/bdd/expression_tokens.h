@@ -2,30 +2,50 @@
 // the one-pass reader of conjunctions of literals (cube_text.h), so that both
 // cut and classify a text in exactly the same way. They are the tokens of
 // next_Stringtoken with the blank as separator.
+//
+// Internal to src/bdd: the scanner (parse_exp_bdd.cpp), the grammar
+// (parse_exp_bdd.y) and the one-pass reader (cube_text.cpp) include it, and
+// the tests of the scanner.
 #pragma once
 
 #include <cstddef>
 
 #include "util/stringpp.h"
 
+// The one list of the grammar's tokens, in code order: X(name, symbol, code)
+// makes the scanner's code kExpBdd<name> and stands for the token that
+// parse_exp_bdd.y declares as "%token symbol code". The enum below and the
+// grammar's checks of its own numbering (at the end of parse_exp_bdd.y) are
+// made from it: a token missing from either side, or numbered differently,
+// does not compile.
+#define ZEL_EXP_BDD_TOKENS(X)     \
+  X(Or, OR, 258)                  \
+  X(And, AND, 259)                \
+  X(Xor, XOR, 260)                \
+  X(Xnor, XNOR, 261)              \
+  X(Not, NOT, 264)                \
+  X(Open, OPEN, 265)              \
+  X(Close, CLOSE, 266)            \
+  X(OpenAngle, OPEN_ANGLE, 267)   \
+  X(CloseAngle, CLOSE_ANGLE, 268) \
+  X(Name, NAME, 269)              \
+  X(Zero, ZERO, 270)              \
+  X(One, ONE, 271)
+
 namespace zel {
 
 // Token codes of the scanner; 0 is the end of the input.
 enum exp_bdd_token : int {
   kExpBddEnd = 0,
-  kExpBddOr = 258,
-  kExpBddAnd = 259,
-  kExpBddXor = 260,
-  kExpBddXnor = 261,
-  kExpBddNot = 264,
-  kExpBddOpen = 265,
-  kExpBddClose = 266,
-  kExpBddOpenAngle = 267,
-  kExpBddCloseAngle = 268,
-  kExpBddName = 269,
-  kExpBddZero = 270,
-  kExpBddOne = 271,
+#define ZEL_EXP_BDD_TOKEN_CODE(name, symbol, code) kExpBdd##name = code,
+  ZEL_EXP_BDD_TOKENS(ZEL_EXP_BDD_TOKEN_CODE)
+#undef ZEL_EXP_BDD_TOKEN_CODE
 };
+
+// The number of tokens in the list (the end of the input not counted).
+#define ZEL_EXP_BDD_TOKEN_ONE(name, symbol, code) +1
+constexpr int kExpBddTokenCount = 0 ZEL_EXP_BDD_TOKENS(ZEL_EXP_BDD_TOKEN_ONE);
+#undef ZEL_EXP_BDD_TOKEN_ONE
 
 namespace expression_tokens {
 

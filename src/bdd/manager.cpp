@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "bdd/bddpp_manager.h"
+#include "bdd/unique_table.h"
 #include "util/stringpp.h"
 
 namespace zel {
@@ -358,7 +359,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
 }
 
 bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
-                                     bdd_node* else_node, const bdd_unique_table::probe& where) {
+                                     bdd_node* else_node, const bdd_unique_probe& where) {
   bdd_node* node = pool_.allocate();
   node->manager = this;
   node->id = id;
@@ -462,6 +463,8 @@ void bddpp_manager::Bdd_gc() {
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }
+
+std::size_t bddpp_manager::Bdd_node_count() const { return Map ? Map->size() : 0; }
 
 String bddpp_manager::Bdd_version() { return kVersion; }
 

@@ -2,6 +2,9 @@
 // hash table over views of the names, which the manager's name_table owns.
 // An expression parse looks up every name it reads, so this lookup is on the
 // path of every receptivity token.
+//
+// Internal to src/bdd: the manager holds its index by value and looks names
+// up inline, which is the only reason its public header includes this one.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,9 @@
 // and recycled through a free list, so creating a node costs no allocation
 // in the common case and destroying the manager frees every node at once,
 // including nodes that were taken out of the Map.
+//
+// Internal to src/bdd: the manager holds its pool by value, which is the
+// only reason its public header includes this one.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "bdd/cube_text.h"
+#include "bdd/expression_tokens.h"
 #include "util/stringpp.h"
 
 namespace zel {

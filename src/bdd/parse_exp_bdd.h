@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "bdd/bddpp_manager.h"
-#include "bdd/expression_tokens.h"
 #include "util/lists.h"
 
 namespace zel {
 
-// The class of a token's text (kExpBddEnd for the empty text).
+// The class of a token's text: a code of expression_tokens.h (kExpBddEnd, 0,
+// for the empty text).
 int exp_bdd_token_code(const char* text, std::size_t length);
 
 class class_exp_bdd_parser {

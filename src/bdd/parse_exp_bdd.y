@@ -22,6 +22,7 @@ struct zel_exp_bdd_span {
 }
 
 %code {
+#include "bdd/expression_tokens.h"
 #include "bdd/parse_exp_bdd.h"
 
 #define YYINITDEPTH 200
@@ -40,6 +41,8 @@ zel::class_exp_bdd_parser& parser() { return *zel::current_exp_bdd_parser; }
   zel_exp_bdd_span name;
 }
 
+// The tokens of the list in expression_tokens.h, under its numbers; the end
+// of this file checks that the two agree.
 %token OR 258 AND 259 XOR 260 XNOR 261
 %token NOT 264 OPEN 265 CLOSE 266 OPEN_ANGLE 267 CLOSE_ANGLE 268
 %token <name> NAME 269
@@ -98,6 +101,18 @@ factor
   ;
 
 %%
+
+// The grammar's numbering is the token list's: every token of the list under
+// its code, and no token besides them and bison's own three (the end of the
+// input, error and the undefined token).
+#define ZEL_EXP_BDD_TOKEN_AGREES(name, symbol, code)                         \
+  static_assert(int{symbol} == zel::kExpBdd##name && int{symbol} == (code), \
+                #symbol " is numbered as in expression_tokens.h");
+ZEL_EXP_BDD_TOKENS(ZEL_EXP_BDD_TOKEN_AGREES)
+#undef ZEL_EXP_BDD_TOKEN_AGREES
+static_assert(int{ZEL_EXP_BDD_EOF} == zel::kExpBddEnd);
+static_assert(YYNTOKENS == zel::kExpBddTokenCount + 3,
+              "every token of the grammar is in expression_tokens.h");
 
 // A name's value tells where it stands in the input, so that the actions
 // read it there whatever token the parser has looked at since.

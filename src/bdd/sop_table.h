@@ -1,6 +1,7 @@
 // The fixed covers of level 3 of the sums of products: 34 functions of the
 // first four variables (a, b, c, d at indexes 0 to 3) for which the greedy
 // levels miss a shorter or clearer sum, each with the cover to print instead.
+// Internal to src/bdd: used by sop.cpp (level 3) and by the tests of the table.
 #pragma once
 
 #include "bdd/bddpp_manager.h"

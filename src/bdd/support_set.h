@@ -4,6 +4,11 @@
 // tails: the support of a new node is usually its own id in front of a child's
 // list, one new cell. Each node holds a pointer-sized view. The pool belongs
 // to the manager. Depends on nothing but the standard library.
+//
+// Internal to src/bdd: nodes hold a view and the manager holds the pool by
+// value, which is the only reason the public bdd_node.h and bddpp_manager.h
+// include this one. Outside src/bdd a node's support is asked of the
+// manager (Bdd_support_size, set_of_id_depend_on).
 #pragma once
 
 #include <cstddef>

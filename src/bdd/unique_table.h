@@ -4,6 +4,10 @@
 // the 64-bit signature of a node is only its display key, and listings come
 // out in ascending signature order (ties, possible only past 2^20 nodes or
 // 2^22 variables, are ordered by the full key).
+//
+// Internal to src/bdd: the manager's header only declares the table; the
+// engine's files that create nodes include this one, and so do the tests
+// that inspect the Map on purpose.
 #pragma once
 
 #include <cstddef>
@@ -14,15 +18,18 @@
 
 namespace zel {
 
+// Where a key was looked for: its hash and the slot that ended the probe.
+// Outside the class so that the manager's header can declare it.
+struct bdd_unique_probe {
+  std::size_t slot = 0;
+  std::uint64_t hash = 0;
+};
+
 class bdd_unique_table {
  public:
   bdd_unique_table();
 
-  // Where a key was looked for: its hash and the slot that ended the probe.
-  struct probe {
-    std::size_t slot = 0;
-    std::uint64_t hash = 0;
-  };
+  using probe = bdd_unique_probe;
 
   // The node under the key, or null; where (if given) receives the empty
   // slot in which the key would enter.

@@ -41,7 +41,7 @@ class test_manager {
   // Between states, when no function of the test is held any more. True
   // when the manager was replaced.
   bool between_states() {
-    if (manager_->Map->size() <= kRenewAbove) return false;
+    if (manager_->Bdd_node_count() <= kRenewAbove) return false;
     renew();
     return true;
   }
@@ -230,7 +230,7 @@ std::vector<bdd> mask_by_priority(bddpp_manager& manager, const std::vector<bdd>
 bool conjunction_check::settles(bddpp_manager& manager,
                                 const std::vector<const String*>& receptivities,
                                 bool completeness) {
-  cubes_.clear(static_cast<std::size_t>(manager.var_count));
+  cubes_.clear(static_cast<std::size_t>(manager.Bdd_var_count()));
   for (const String* text : receptivities) {
     if (!reader_.read(manager, *text, reading_)) return false;
     if (!reading_.zero) cubes_.add(reading_.literals.data(), reading_.literals.size());
@@ -257,7 +257,7 @@ exclusion_findings append_exclusion_findings(bddpp_manager& manager, const Strin
   std::vector<std::size_t> order(masked.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    return masked[x].node()->support.size() < masked[y].node()->support.size();
+    return manager.Bdd_support_size(masked[x]) < manager.Bdd_support_size(masked[y]);
   });
   for (std::size_t k : order) {
     if (!overlap && !manager.Bdds_excl(masked[k], found.covered)) overlap = true;

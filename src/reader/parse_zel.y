@@ -8,7 +8,8 @@
  * left and grow in place: building a list of n entries costs O(n) and the
  * stack stays a few entries deep.
  *
- * The token numbering is fixed (reader/tokens.h) and the tokens are declared
+ * The token numbering is fixed by the token list of reader/tokens.h, which the
+ * code section checks this grammar against, and the tokens are declared
  * in code order, which is the order the expected tokens of a syntax error
  * message follow. There is no error recovery: the first syntax error ends the
  * parse. */
@@ -323,47 +324,17 @@ void create_container(class_zel_parser& zp, const header_lists& h) {
 
 }  // namespace
 
-// The grammar's token numbers are the scanner's.
-static_assert(int{zel_grammar::token::BASIC_MODEL_TOKEN} == BASIC_MODEL_CODE);
-static_assert(int{zel_grammar::token::PAR_AUTOMATA_MODEL_TOKEN} == PAR_AUTOMATA_MODEL_CODE);
-static_assert(int{zel_grammar::token::LIGHT_ESTEREL_MODEL_TOKEN} == LIGHT_ESTEREL_MODEL_CODE);
-static_assert(int{zel_grammar::token::SYNCCHARTS_MODEL_TOKEN} == SYNCCHARTS_MODEL_CODE);
-static_assert(int{zel_grammar::token::LE_VHDL_ASSIGN_TOKEN} == LE_VHDL_ASSIGN_CODE);
-static_assert(int{zel_grammar::token::LE_C_ASSIGN_TOKEN} == LE_C_ASSIGN_CODE);
-static_assert(int{zel_grammar::token::LE_NUSMV_ASSIGN_TOKEN} == LE_NUSMV_ASSIGN_CODE);
-static_assert(int{zel_grammar::token::LE_LUSTRE_ASSIGN_TOKEN} == LE_LUSTRE_ASSIGN_CODE);
-static_assert(int{zel_grammar::token::LE_ESTEREL_ASSIGN_TOKEN} == LE_ESTEREL_ASSIGN_CODE);
-static_assert(int{zel_grammar::token::N_S_TOKEN} == N_S_CODE);
-static_assert(int{zel_grammar::token::F_S_TOKEN} == F_S_CODE);
-static_assert(int{zel_grammar::token::DEUX_POINTS_TOKEN} == DEUX_POINTS_CODE);
-static_assert(int{zel_grammar::token::VIRGULE_TOKEN} == VIRGULE_CODE);
-static_assert(int{zel_grammar::token::POINT_VIRGULE_TOKEN} == POINT_VIRGULE_CODE);
-static_assert(int{zel_grammar::token::NAME_TOKEN} == NAME_CODE);
-static_assert(int{zel_grammar::token::TYPE_TOKEN} == TYPE_CODE);
-static_assert(int{zel_grammar::token::INPUT_TOKEN} == INPUT_CODE);
-static_assert(int{zel_grammar::token::SENSOR_TOKEN} == SENSOR_CODE);
-static_assert(int{zel_grammar::token::OUTPUT_TOKEN} == OUTPUT_CODE);
-static_assert(int{zel_grammar::token::LOCAL_TOKEN} == LOCAL_CODE);
-static_assert(int{zel_grammar::token::PRE_TOKEN} == PRE_CODE);
-static_assert(int{zel_grammar::token::UNDEF_TOKEN} == UNDEF_CODE);
-static_assert(int{zel_grammar::token::VARIABLE_TOKEN} == VARIABLE_CODE);
-static_assert(int{zel_grammar::token::RUN_TOKEN} == RUN_CODE);
-static_assert(int{zel_grammar::token::FUNCTION_TOKEN} == FUNCTION_CODE);
-static_assert(int{zel_grammar::token::CONSTANT_TOKEN} == CONSTANT_CODE);
-static_assert(int{zel_grammar::token::ACTION_TOKEN} == ACTION_CODE);
-static_assert(int{zel_grammar::token::STAR_TOKEN} == STAR_CODE);
-static_assert(int{zel_grammar::token::TRANSITION_TOKEN} == TRANSITION_CODE);
-static_assert(int{zel_grammar::token::ENCAPSULATION_TOKEN} == ENCAPSULATION_CODE);
-static_assert(int{zel_grammar::token::TO_TOKEN} == TO_CODE);
-static_assert(int{zel_grammar::token::FROM_TOKEN} == FROM_CODE);
-static_assert(int{zel_grammar::token::BY_TOKEN} == BY_CODE);
-static_assert(int{zel_grammar::token::SLASH_TOKEN} == SLASH_CODE);
-static_assert(int{zel_grammar::token::PAR_OUVRANTE_TOKEN} == PAR_OUVRANTE_CODE);
-static_assert(int{zel_grammar::token::PAR_FERMANTE_TOKEN} == PAR_FERMANTE_CODE);
-static_assert(int{zel_grammar::token::NUMBER_TOKEN} == NUMBER_CODE);
-static_assert(int{zel_grammar::token::DNUMBER_TOKEN} == DNUMBER_CODE);
-static_assert(int{zel_grammar::token::WORD_TOKEN} == WORD_CODE);
-static_assert(int{zel_grammar::token::STRING_TOKEN} == STRING_CODE);
+// The grammar's numbering is the token list's (tokens.h): every token of the
+// list under its code, and no token besides them and bison's own three (the
+// end of the input, error and the undefined token).
+#define ZEL_TOKEN_AGREES(stem, code, lexeme)                           \
+  static_assert(int{zel_grammar::token::stem##_TOKEN} == stem##_CODE, \
+                #stem "_TOKEN is numbered as in tokens.h");
+ZEL_TOKENS(ZEL_TOKEN_AGREES)
+#undef ZEL_TOKEN_AGREES
+static_assert(int{zel_grammar::token::ZEL_END} == END_OF_INPUT_CODE);
+static_assert(int{zel_grammar::YYNTOKENS} == kZelTokenCount + 3,
+              "every token of the grammar is in tokens.h");
 
 void zel_grammar::error(const std::string& message) { zelerror(message.c_str()); }
 

@@ -15,9 +15,10 @@
 
 namespace zel {
 
-// Display name of a token code: "NAME", "Normal Star", "(", ...; "OTHER" for
-// the model and assignment keywords, "Pre:", "---", "Action:", "/", decimal
-// numbers and every code that is no token.
+// Display name of a token code, from the token list of tokens.h: "NAME",
+// "Normal Star", "(", ...; "OTHER" for the model and assignment keywords,
+// "Pre:", "---", "Action:", "/", decimal numbers and every code that is no
+// token.
 String type_lexeme(int code);
 
 // Called at the end of input: there is never more input, so it answers 1.

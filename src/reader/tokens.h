@@ -1,53 +1,69 @@
 // Token codes shared by the .zel scanner (lex.zel) and the grammar
 // (parse_zel.y): the codes are part of the reader's interface, so both sides
-// take them from here and the grammar checks at compile time that its own
-// numbering agrees. Depends on nothing.
+// take them from here. Depends on nothing.
 #pragma once
+
+// The one list of the tokens, in code order: X(stem, code, lexeme) makes the
+// scanner's code stem_CODE and stands for the grammar's token stem_TOKEN,
+// which parse_zel.y declares under the same code; lexeme is the display name
+// that type_lexeme gives the code ("OTHER" for the tokens it leaves unnamed).
+// The enum below, type_lexeme (scanner.cpp) and the grammar's checks of its
+// own numbering (parse_zel.y) are made from it: a token missing from either
+// side, or numbered differently, does not compile.
+#define ZEL_TOKENS(X)                    \
+  X(BASIC_MODEL, 258, "OTHER")           \
+  X(PAR_AUTOMATA_MODEL, 259, "OTHER")    \
+  X(LIGHT_ESTEREL_MODEL, 260, "OTHER")   \
+  X(SYNCCHARTS_MODEL, 261, "OTHER")      \
+  X(LE_VHDL_ASSIGN, 262, "OTHER")        \
+  X(LE_C_ASSIGN, 263, "OTHER")           \
+  X(LE_NUSMV_ASSIGN, 264, "OTHER")       \
+  X(LE_LUSTRE_ASSIGN, 265, "OTHER")      \
+  X(LE_ESTEREL_ASSIGN, 266, "OTHER")     \
+  X(N_S, 267, "Normal Star")             \
+  X(F_S, 268, "Final Star")              \
+  X(DEUX_POINTS, 269, "DEUX_POINTS")     \
+  X(VIRGULE, 270, "VIRGULE")             \
+  X(POINT_VIRGULE, 271, "POINT_VIRGULE") \
+  X(NAME, 272, "NAME")                   \
+  X(TYPE, 273, "TYPE")                   \
+  X(INPUT, 274, "INPUT")                 \
+  X(SENSOR, 275, "SENSOR")               \
+  X(OUTPUT, 276, "OUTPUT")               \
+  X(LOCAL, 277, "LOCAL")                 \
+  X(PRE, 278, "OTHER")                   \
+  X(UNDEF, 279, "OTHER")                 \
+  X(VARIABLE, 280, "VARIABLE")           \
+  X(RUN, 281, "RUN")                     \
+  X(FUNCTION, 282, "FUNCTION")           \
+  X(CONSTANT, 283, "CONSTANT")           \
+  X(ACTION, 284, "OTHER")                \
+  X(STAR, 285, "STAR")                   \
+  X(TRANSITION, 286, "TRANSITION")       \
+  X(ENCAPSULATION, 287, "ENCAPSULATION") \
+  X(TO, 288, "TO")                       \
+  X(FROM, 289, "FROM")                   \
+  X(BY, 290, "BY")                       \
+  X(SLASH, 291, "OTHER")                 \
+  X(PAR_OUVRANTE, 292, "(")              \
+  X(PAR_FERMANTE, 293, ")")              \
+  X(NUMBER, 294, "NUMBER")               \
+  X(DNUMBER, 295, "OTHER")               \
+  X(WORD, 296, "WORD")                   \
+  X(STRING, 297, "STRING")
 
 namespace zel {
 
 enum zel_token_code : int {
   END_OF_INPUT_CODE = 0,
-  BASIC_MODEL_CODE = 258,
-  PAR_AUTOMATA_MODEL_CODE = 259,
-  LIGHT_ESTEREL_MODEL_CODE = 260,
-  SYNCCHARTS_MODEL_CODE = 261,
-  LE_VHDL_ASSIGN_CODE = 262,
-  LE_C_ASSIGN_CODE = 263,
-  LE_NUSMV_ASSIGN_CODE = 264,
-  LE_LUSTRE_ASSIGN_CODE = 265,
-  LE_ESTEREL_ASSIGN_CODE = 266,
-  N_S_CODE = 267,
-  F_S_CODE = 268,
-  DEUX_POINTS_CODE = 269,
-  VIRGULE_CODE = 270,
-  POINT_VIRGULE_CODE = 271,
-  NAME_CODE = 272,
-  TYPE_CODE = 273,
-  INPUT_CODE = 274,
-  SENSOR_CODE = 275,
-  OUTPUT_CODE = 276,
-  LOCAL_CODE = 277,
-  PRE_CODE = 278,
-  UNDEF_CODE = 279,
-  VARIABLE_CODE = 280,
-  RUN_CODE = 281,
-  FUNCTION_CODE = 282,
-  CONSTANT_CODE = 283,
-  ACTION_CODE = 284,
-  STAR_CODE = 285,
-  TRANSITION_CODE = 286,
-  ENCAPSULATION_CODE = 287,
-  TO_CODE = 288,
-  FROM_CODE = 289,
-  BY_CODE = 290,
-  SLASH_CODE = 291,
-  PAR_OUVRANTE_CODE = 292,
-  PAR_FERMANTE_CODE = 293,
-  NUMBER_CODE = 294,
-  DNUMBER_CODE = 295,
-  WORD_CODE = 296,
-  STRING_CODE = 297,
+#define ZEL_TOKEN_CODE(stem, code, lexeme) stem##_CODE = code,
+  ZEL_TOKENS(ZEL_TOKEN_CODE)
+#undef ZEL_TOKEN_CODE
 };
+
+// The number of tokens in the list (the end of the input not counted).
+#define ZEL_TOKEN_ONE(stem, code, lexeme) +1
+constexpr int kZelTokenCount = 0 ZEL_TOKENS(ZEL_TOKEN_ONE);
+#undef ZEL_TOKEN_ONE
 
 }  // namespace zel

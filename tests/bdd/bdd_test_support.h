@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "bdd/bddpp.h"
+// The invariant checker walks the Map, which is internal to src/bdd.
+#include "bdd/unique_table.h"
 
 namespace zel_test {
 

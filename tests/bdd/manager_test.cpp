@@ -432,6 +432,44 @@ TEST(manager, map_listing_is_in_signature_order) {
     EXPECT_LT(listed[i - 1]->signature, listed[i]->signature);
 }
 
+// The counts that code outside the engine asks of the manager instead of
+// reading its tables.
+TEST(manager, node_count_support_size_and_variable_count) {
+  bddpp_manager m;
+  EXPECT_EQ(m.Bdd_node_count(), 0u);
+  EXPECT_EQ(m.Bdd_var_count(), 0);
+  bdd a = m.New_var_last("a");
+  bdd b = m.New_var_last("b");
+  bdd c = m.New_var_last("c");
+  m.New_var_last("a");  // declared again: no new variable
+  EXPECT_EQ(m.Bdd_var_count(), 3);
+  EXPECT_EQ(m.Bdd_node_count(), 3u);
+  const struct {
+    const char* name;
+    bdd f;
+    std::size_t support;
+  } cases[] = {
+      {"one", m.Bdd_one(), 0},
+      {"zero", m.Bdd_zero(), 0},
+      {"default handle", bdd(), 0},
+      {"a", a, 1},
+      {"not c", m.Bdd_not(c), 1},
+      {"a and c", m.Bdd_and(a, c), 2},
+      {"not (a and c)", m.Bdd_nand(a, c), 2},
+      {"a xor b xor c", m.Bdd_xor(m.Bdd_xor(a, b), c), 3},
+      {"a or not a", m.Bdd_or(a, m.Bdd_not(a)), 0},
+  };
+  for (const auto& k : cases) EXPECT_EQ(m.Bdd_support_size(k.f), k.support) << k.name;
+  // Every node of the Map is counted, referenced or not, until collected.
+  EXPECT_EQ(m.Bdd_node_count(), m.Map->size());
+  { bdd dropped = m.Bdd_and(m.Bdd_or(a, b), c); }
+  const std::size_t before = m.Bdd_node_count();
+  EXPECT_EQ(before, m.Map->size());
+  m.Bdd_gc();
+  EXPECT_LT(m.Bdd_node_count(), before);
+  EXPECT_EQ(m.Bdd_node_count(), m.Map->size());
+}
+
 TEST(manager, map_integrate_and_suppress) {
   bddpp_manager m;
   bdd a = m.New_var_last("a");

@@ -149,6 +149,7 @@ TEST_P(random_functions, tests) {
     EXPECT_EQ(m.Bdd_is_cube(f.f), cube);
 
     EXPECT_EQ(m.set_of_id_depend_on(f.f), support);
+    EXPECT_EQ(m.Bdd_support_size(f.f), support.size());
     std::set<long> indexes;
     for (long id : support) indexes.insert(m.index_of_id[id]);
     EXPECT_EQ(m.set_of_index_depend_on(f.f), indexes);

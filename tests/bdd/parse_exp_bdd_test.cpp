@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+// The scanner's token codes, internal to src/bdd, tested here on purpose.
+#include "bdd/expression_tokens.h"
 #include "bdd_test_support.h"
 #include "util/stringpp.h"
 
