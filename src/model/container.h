@@ -22,6 +22,7 @@
 
 #include "model/components.h"
 #include "model/declarations.h"
+#include "model/program_loader.h"
 #include "model/state.h"
 #include "model/transition.h"
 #include "util/lists.h"
@@ -228,6 +229,54 @@ class zel_tpen_fichier {
   // 1 when texte is a well-formed receptivity over the declared signals.
   int expression_valide(const String& texte) const;
 
+  // -------------------------------------------------- declaration checks (container_checks.cpp)
+  // Both empty the report, append one entry per finding (each opening with a
+  // line break, or closing with an empty line for the run check) and answer
+  // 1 when nothing was found, 0 otherwise.
+  //
+  // A name declared in two kinds among inputs, outputs, locals, variables,
+  // sensors and pre names; a pre of a pure signal with an initial constant, a
+  // pre of another signal without a constant of its own type. 1 with an empty
+  // report under model -1.
+  int test_exclusion_ES_et_coherence_type_definition_pre(String& rapport) const;
+  // For every external program, its file path/file.zel is loaded and the
+  // inputs and outputs the run declares are compared with those the file
+  // declares. A file that is missing, is no regular file, does not load or
+  // holds identifiers that name nothing is "not found or unreadable". Each
+  // loaded container is released before the next file is read. The first
+  // form loads with the installed program loader (program_loader.h); without
+  // one, every file is unreadable.
+  int test_external_progs_io(String& rapport) const;
+  int test_external_progs_io(String& rapport, const program_loader& load) const;
+
+  // ------------------------------------------------------------ diagnostic dump (dump.cpp)
+  // The whole container as a report with French headings: the module name,
+  // each declaration table with its count, the components, the states and
+  // the transitions.
+  void put(std::ostream& os) const;
+
+  // ------------------------------------------------------------ layout (container_layout.cpp)
+  // Spreads the self-loops of state i evenly around it (their first two
+  // points and their labels); nothing when i names no state. A self-loop
+  // with fewer than two points is reported by modif_coords_point. Does not
+  // change the stamp.
+  void homogenise_boucles_etat(int i);
+  // The greatest x among the states (at least 0) plus a margin of 10.
+  double largueur_max() const;
+  // The greatest y among the states, at least 0.
+  double hauteur_max() const;
+  // The components ("SC": one parallel automaton each).
+  int nombre_SC() const;
+  // Component k's states; empty when k names no component.
+  list_int SC_liste_etats(int k) const;
+  // The bounding box of each component, in component order: its states with
+  // their diameters and the transitions that leave or enter them, with a
+  // margin of 0.5. A maximum is at least 0, a minimum at most 1e12.
+  list_double SC_xmax() const;
+  list_double SC_ymax() const;
+  list_double SC_xmin() const;
+  list_double SC_ymin() const;
+
   // ------------------------------------------------------------ LE program (le_export.cpp)
   // The automaton as an LE program: the data part, the module's interface and
   // its automaton; with two components or more, a main module running one
@@ -298,5 +347,9 @@ class zel_tpen_fichier {
   int encapsulation_ = 0;
   int signature_ = 0;
 };
+
+// ---------------------------------------------------------------- diagnostic dump (dump.cpp)
+// The report of put().
+std::ostream& operator<<(std::ostream& os, const zel_tpen_fichier& automaton);
 
 }  // namespace zel
