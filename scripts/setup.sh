@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbdd-dev locales
+  berkeley-abc ghdl
 )
 
 missing=()
