@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <unordered_map>
+#include <vector>
 
 #include "bdd/bddpp_manager.h"
 #include "bdd/node_access.h"
@@ -166,15 +167,20 @@ bdd_node* Bdd_isomorphe_by_name(bddpp_manager* target, bddpp_manager* source, bd
   bdd_node* result;
   if (!node_call_is_sound(target, source, node, kBadCallByName, result)) return result;
   // Indexes, not ids, decide whether a variable lies above the children: the
-  // two differ once a variable was inserted in the target.
-  auto by_name = [target, source](const bdd_node* n) {
+  // two differ once a variable was inserted in the target. Appending keeps
+  // every index, so each source variable is looked up once.
+  std::vector<long> index_of_source_id(static_cast<std::size_t>(source->var_count), -1);
+  auto by_name = [&](const bdd_node* n) {
+    long& known = index_of_source_id[variable_id(n)];
+    if (known >= 0) return known;
     const String name = source->names[variable_id(n)];  // a copy: target may be source
     long id = target->Id_var_by_name(name);
     if (id < 0) {
       target->New_node_var_last(name);
       id = target->Id_var_by_name(name);
     }
-    return target->index_of_id[id];
+    known = target->index_of_id[id];
+    return known;
   };
   node_copier copier(*target, *source, "erreur inattendue dans Bdd_isomorphe_by_name() !");
   return copier.copy(node, by_name, false);
