@@ -314,10 +314,13 @@ class bddpp_manager {
   // The nodes of f, numbered from 0, one line each in preorder.
   void Print_bdd_by_nodes_list(std::ostream& out, const bdd& f);
   void Print_bdd_by_nodes_list(std::ostream& out, const bdd& f, const long* table);
-  // The nodes of several functions numbered together, shared nodes once.
+  // The nodes of several functions numbered together, shared nodes once,
+  // after the variable names; the table form writes the count of nodes
+  // instead of the names.
   void Print_bdds_list_by_nodes_list(std::ostream& out, const list_bdd& list);
   void Print_bdds_list_by_nodes_list(std::ostream& out, const list_bdd& list, const long* table);
-  // The manager report: variables, then every node of the Map with its tree.
+  // The manager report: variables, then every node of the Map with its
+  // global tree listing (so, like that listing, meant for small managers).
   void Bdd_stats(std::ostream& out);
   // Each variable and its association, one line each.
   void debug_variables(std::ostream& out);

@@ -119,12 +119,14 @@ namespace {
 
 // Visits the unmarked nodes below node, children before their parent (a
 // variable's node has no children to visit), marking each before its
-// children so that it is written once.
+// children so that it is written once. A node without a variable of m has
+// no name to write and is skipped.
 template <class Write>
 void write_netlist(const bddpp_manager& m, bdd_node* node, Write& write) {
   if (!node || is_marked(node)) return;
+  if (!is_terminal(node) && !has_variable_of(m, node)) return;  // not a node of m
   set_mark(node);
-  if (!is_terminal(node) && !is_variable_node(node) && has_variable_of(m, node)) {
+  if (!is_terminal(node) && !is_variable_node(node)) {
     write_netlist(m, then_child(node), write);
     write_netlist(m, else_child(node), write);
   }
