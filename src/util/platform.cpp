@@ -44,6 +44,23 @@ std::string current_directory() {
 
 // ---------------------------------------------------------------- files
 
+namespace {
+
+void fill_file_info(const struct stat& st, file_info* info) {
+  if (info == nullptr) return;
+  info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
+               : S_ISDIR(st.st_mode) ? file_kind::directory
+               : S_ISLNK(st.st_mode) ? file_kind::symbolic_link
+                                     : file_kind::other;
+  info->device = static_cast<std::uint64_t>(st.st_dev);
+  info->inode = static_cast<std::uint64_t>(st.st_ino);
+  info->links = static_cast<std::uint64_t>(st.st_nlink);
+  info->permissions = static_cast<unsigned>(st.st_mode & 07777);
+  info->size = static_cast<long long>(st.st_size);
+}
+
+}  // namespace
+
 bool file_status(const std::string& path, file_info* info, bool follow_links, int* error) {
   struct stat st;
   const int status = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
@@ -51,17 +68,17 @@ bool file_status(const std::string& path, file_info* info, bool follow_links, in
     if (error != nullptr) *error = errno;
     return false;
   }
-  if (info != nullptr) {
-    info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
-                 : S_ISDIR(st.st_mode) ? file_kind::directory
-                 : S_ISLNK(st.st_mode) ? file_kind::symbolic_link
-                                       : file_kind::other;
-    info->device = static_cast<std::uint64_t>(st.st_dev);
-    info->inode = static_cast<std::uint64_t>(st.st_ino);
-    info->links = static_cast<std::uint64_t>(st.st_nlink);
-    info->permissions = static_cast<unsigned>(st.st_mode & 07777);
-    info->size = static_cast<long long>(st.st_size);
+  fill_file_info(st, info);
+  return true;
+}
+
+bool descriptor_status(int fd, file_info* info, int* error) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    if (error != nullptr) *error = errno;
+    return false;
   }
+  fill_file_info(st, info);
   return true;
 }
 

@@ -1,10 +1,10 @@
 // Thin POSIX layer: the only place where the library asks the operating system
 // for the wall clock, a sleep, the process's user time, the current directory,
 // the status of a file, the memory it may use and the signals that would end
-// it half-way through a file. Everything above it (g_time,
-// the random source, the path helpers, the reader, the generator) stays
-// portable. The bytes to disk go through util's block writer (block_writer.h),
-// the other file of util that talks to the system.
+// it half-way through a file. Everything above it (g_time, the random source,
+// the path helpers, the reader, the generator) stays portable. The bytes to disk go through util's block writer (block_writer.h)
+// and the bytes from disk through its file source (file_source.h), the other
+// files of util that talk to the system.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,10 @@ struct file_info {
 // system's error number (ENOENT for a missing file).
 bool file_status(const std::string& path, file_info* info, bool follow_links = true,
                  int* error = nullptr);
+
+// The status of the file open under descriptor fd; false, with the system's
+// error number in *error when given, when there is none.
+bool descriptor_status(int fd, file_info* info, int* error = nullptr);
 
 // True when a and b are one file.
 bool same_file(const file_info& a, const file_info& b);
