@@ -235,8 +235,9 @@ zel_tpen_fichier* load(const String& file_name) {
   const String log_name = file_name + ".log";
   block_writer log;
   String reason;
-  const bool logging = opened != file_source::outcome::not_regular &&
-                       log.open(log_name, log_options(readable ? &source.info() : nullptr), &reason);
+  const bool logging =
+      opened != file_source::outcome::not_regular &&
+      log.open(log_name, log_options(readable ? &source.info() : nullptr), &reason);
 
   if (!readable) {
     std::cerr << "FILE NOT FOUND !" << std::endl;

@@ -175,8 +175,8 @@ class block_writer {
   bool opened_ = false;  // open() was called since the last close
   bool failed_ = false;
   String reason_;
-  String target_;     // the file to write or replace
-  String temporary_;  // the temporary file, when there is one
+  String target_;         // the file to write or replace
+  String temporary_;      // the temporary file, when there is one
   int signal_slot_ = -1;  // its registration for removal by a fatal signal
   std::size_t block_size_ = write_options::kDefaultBlockSize;
 };

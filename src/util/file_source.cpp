@@ -32,7 +32,10 @@ file_source::outcome file_source::open(const String& path, String* reason) {
     if (reason != nullptr) *reason = why;
     return o;
   };
-  if (path.find('\0') != String::npos) return failure(outcome::failed, platform::error_text(ENOENT));
+  // The system would stop the name at the zero byte.
+  if (path.find('\0') != String::npos) {
+    return failure(outcome::failed, platform::error_text(ENOENT));
+  }
   // O_NONBLOCK: opening a named pipe for reading then returns at once instead
   // of waiting for a writer; it is refused just after.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

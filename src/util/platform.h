@@ -2,9 +2,10 @@
 // for the wall clock, a sleep, the process's user time, the current directory,
 // the status of a file, the memory it may use and the signals that would end
 // it half-way through a file. Everything above it (g_time, the random source,
-// the path helpers, the reader, the generator) stays portable. The bytes to disk go through util's block writer (block_writer.h)
-// and the bytes from disk through its file source (file_source.h), the other
-// files of util that talk to the system.
+// the path helpers, the reader, the generator) stays portable. The bytes to
+// disk go through util's block writer (block_writer.h) and the bytes from disk
+// through its file source (file_source.h), the other files of util that talk
+// to the system.
 #pragma once
 
 #include <cstdint>

@@ -93,8 +93,8 @@ TEST(file_source, opens_regular_files_only) {
          return d / "in";
        },
        file_source::outcome::opened, ""},
-      {"missing file", [](const scratch_dir& d) { return d / "in"; },
-       file_source::outcome::failed, "No such file or directory"},
+      {"missing file", [](const scratch_dir& d) { return d / "in"; }, file_source::outcome::failed,
+       "No such file or directory"},
       {"dangling symbolic link",
        [](const scratch_dir& d) {
          EXPECT_EQ(::symlink("nowhere", (d / "in").c_str()), 0);
