@@ -183,8 +183,9 @@ class block_writer {
 
 // Writes text to path as the whole content of the file, with the given
 // options (by default the safe ones: temporary file renamed into place, a
-// symbolic link replaced, nothing but a regular file replaced). Returns false with the
-// reason in *reason (when given) when the file could not be written whole.
+// symbolic link replaced, nothing but a regular file replaced). Returns false
+// with the reason in *reason (when given) when the file could not be written
+// whole.
 bool write_whole_file(const String& path, std::string_view text, String* reason = nullptr,
                       const write_options& options = write_options::safe());
 
