@@ -1,9 +1,10 @@
 // The one place where the exporters (LE, Esterel, FIG) create their files,
 // through util's block writer in its safe mode: the text goes to a temporary
 // file beside the target, renamed onto it only once the whole text is
-// written, so a failed export leaves the previous file whole; a target that
-// is a symbolic link, not a regular file or a file of several names is
-// refused, so an export never lands on another file by surprise.
+// written, so a failed export leaves the previous file whole; a symbolic link
+// of that name is replaced rather than written through, and a target that is
+// not a regular file is refused, so an export never lands on another file by
+// surprise.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,8 @@
 // The exports as files: the file holds what the stream form writes; a file
 // that cannot be created or written is reported (false, the reason, one
 // error line) and leaves the previous file whole and no temporary file
-// behind; links, files of several names and other non-regular targets are
-// refused. Also: the same text in every locale.
+// behind; a link is replaced, never written through, and targets that are
+// not regular files are refused. Also: the same text in every locale.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -77,17 +77,13 @@ TEST(export_file, the_file_holds_the_stream_text) {
   }
 }
 
-TEST(export_file, refused_or_impossible_targets_are_reported) {
+TEST(export_file, impossible_targets_are_reported) {
   // Under model 0 the sample's second sub-module has no initial transition:
   // a warning, but only for a file being written.
   const zel_tpen_fichier a = sample_automaton(0);
   for (const auto& e : kExporters) {
     scratch_dir dir;
-    write_file(dir / "other", "keep me");
-    std::filesystem::create_symlink(dir / "other", dir / "link");
-    std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
     std::filesystem::create_directory(dir / "sub");
-    std::filesystem::create_hard_link(dir / "other", dir / "second name");
     const struct {
       String path;
       const char* reason;
@@ -95,9 +91,6 @@ TEST(export_file, refused_or_impossible_targets_are_reported) {
         {dir / "missing/out", "No such file or directory"},
         {dir / "sub", "Is a directory"},
         {"/dev/null", "not a regular file"},
-        {dir / "link", "Too many levels of symbolic links"},
-        {dir / "dangling", "Too many levels of symbolic links"},
-        {dir / "second name", "it has more than one hard link"},
     };
     for (const auto& c : cases) {
       String reason;
@@ -113,11 +106,35 @@ TEST(export_file, refused_or_impossible_targets_are_reported) {
       EXPECT_FALSE(export_file(a, e.which, c.path, nullptr));
       GetCapturedStderr();
     }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+    EXPECT_EQ(dir.entry_count(), 1u) << "a temporary file was left behind";
+  }
+}
+
+// An export lands at the name it is given and nowhere else: a symbolic link
+// of that name is replaced by the new file, never written through, and
+// another name of the old file keeps the old content.
+TEST(export_file, links_are_replaced_not_written_through) {
+  const zel_tpen_fichier a = sample_automaton(1);
+  for (const auto& e : kExporters) {
+    scratch_dir dir;
+    write_file(dir / "other", "keep me");
+    std::filesystem::create_symlink(dir / "other", dir / "link");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+    write_file(dir / "first name", "old");
+    std::filesystem::create_hard_link(dir / "first name", dir / "second name");
+    const String expected = run_export(a, e.which).text;
+    for (const char* name : {"link", "dangling", "first name"}) {
+      String reason;
+      CaptureStderr();
+      EXPECT_TRUE(export_file(a, e.which, dir / name, &reason)) << name << ": " << reason;
+      GetCapturedStderr();
+      EXPECT_FALSE(std::filesystem::is_symlink(dir / name)) << name;
+      EXPECT_EQ(read_file(dir / name), expected) << name;
+    }
     EXPECT_EQ(read_file(dir / "other"), "keep me");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
-    EXPECT_EQ(read_file(dir / "second name"), "keep me");
+    EXPECT_EQ(read_file(dir / "second name"), "old");
     EXPECT_EQ(dir.entry_count(), 5u) << "a temporary file was left behind";
   }
 }
