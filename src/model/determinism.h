@@ -54,14 +54,25 @@ enum class exclusion_search {
 };
 
 struct exclusion_findings {
-  bdd covered;        // the disjunction of the masked functions
-  int ambiguous = 0;  // the number of overlapping pairs
+  bdd covered;              // the disjunction of the masked functions
+  long long ambiguous = 0;  // the number of overlapping pairs
 };
+
+// The overlapping pairs of one state written out in full; the others are
+// counted. A state whose n transitions all overlap has n (n - 1) / 2 pairs:
+// written out, 10,000 such transitions would make a report of gigabytes,
+// where the first pairs already tell what is wrong.
+constexpr long long kListedAmbiguousPairs = 100;
 
 // Appends to report one entry per overlapping pair (k before i, k outer):
 // "ERROR: in state " + state_name + " :", a line break, "  several behaviors
-// possible when " + the overlap as a level-2 sum, two line breaks. Both searches
-// write exactly the same entries.
+// possible when " + the overlap as a level-2 sum, two line breaks; the first
+// kListedAmbiguousPairs pairs only, then, when more pairs overlap, one entry
+// that counts them: the state line, "  several behaviors possible for " + their
+// number + " more pairs of transitions", two line breaks. Both searches write
+// exactly the same entries. The conjunctions of a long search are collected
+// (Bdd_gc) once their garbage fills half the node limit; reaching the limit
+// throws, as the manager's operations do.
 exclusion_findings append_exclusion_findings(bddpp_manager& manager, const String& state_name,
                                              const std::vector<bdd>& masked, String& report,
                                              exclusion_search how = exclusion_search::automatic);
@@ -80,6 +91,9 @@ class conjunction_check {
   // findings or not.
   // The check remembers texts read for one manager: forget() before it
   // serves another.
+  // The cubes take room for the variables the texts name, whatever the
+  // manager holds; when they would take much more than the texts' literals,
+  // the check declines.
   bool settles(bddpp_manager& manager, const std::vector<const String*>& receptivities,
                bool completeness);
   void forget() { reader_.forget(); }
@@ -88,6 +102,13 @@ class conjunction_check {
   cube_text_reader reader_;
   cube_reading reading_;
   cube_set cubes_;
+  // The texts' literals renumbered from 0 in the order met, each cube ending
+  // at its entry of cube_ends_; by manager id, the new number (-1 between
+  // two calls), and the ids numbered.
+  std::vector<long> literals_;
+  std::vector<std::size_t> cube_ends_;
+  std::vector<long> local_of_id_;
+  std::vector<std::size_t> named_ids_;
 };
 
 // The receptivity syntax of the reports and of the completion transitions:
