@@ -358,9 +358,22 @@ std::vector<bdd> mask_by_priority(bddpp_manager& manager, const std::vector<bdd>
 bool conjunction_check::settles(bddpp_manager& manager,
                                 const std::vector<const String*>& receptivities,
                                 bool completeness) {
-  // The variables are numbered from 0 in the order the texts name them, so
-  // that a cube takes room for the variables of this state, not for every
-  // variable of the manager. Renumbering changes neither answer.
+  const std::size_t variables = static_cast<std::size_t>(manager.Bdd_var_count());
+  if (variables <= kDirectVariables) {
+    cubes_.clear(variables);
+    for (const String* text : receptivities) {
+      if (!reader_.read(manager, *text, reading_)) return false;
+      if (!reading_.zero) cubes_.add(reading_.literals.data(), reading_.literals.size());
+    }
+  } else if (!add_renumbered(manager, receptivities)) {
+    return false;
+  }
+  if (cubes_.pairwise_exclusion() != cube_set::exclusion::exclusive) return false;
+  return !completeness || cubes_.exclusive_cubes_cover_all();
+}
+
+bool conjunction_check::add_renumbered(bddpp_manager& manager,
+                                       const std::vector<const String*>& receptivities) {
   const std::size_t variables = static_cast<std::size_t>(manager.Bdd_var_count());
   if (local_of_id_.size() < variables) local_of_id_.resize(variables, -1);
   literals_.clear();
@@ -398,8 +411,7 @@ bool conjunction_check::settles(bddpp_manager& manager,
     cubes_.add(literals_.data() + begin, end - begin);
     begin = end;
   }
-  if (cubes_.pairwise_exclusion() != cube_set::exclusion::exclusive) return false;
-  return !completeness || cubes_.exclusive_cubes_cover_all();
+  return true;
 }
 
 String receptivity_text(bddpp_manager& manager, const bdd& f, int level) {

@@ -91,20 +91,24 @@ class conjunction_check {
   // findings or not.
   // The check remembers texts read for one manager: forget() before it
   // serves another.
-  // The cubes take room for the variables the texts name, whatever the
-  // manager holds; when they would take much more than the texts' literals,
-  // the check declines.
+  // A cube takes a word for every 64 variables of the manager, or, past
+  // kDirectVariables, for every 64 variables that the texts name; when that
+  // would be much more than the texts' literals, the check declines.
   bool settles(bddpp_manager& manager, const std::vector<const String*>& receptivities,
                bool completeness);
   void forget() { reader_.forget(); }
 
  private:
+  static constexpr std::size_t kDirectVariables = 1024;
   cube_text_reader reader_;
   cube_reading reading_;
   cube_set cubes_;
-  // The texts' literals renumbered from 0 in the order met, each cube ending
-  // at its entry of cube_ends_; by manager id, the new number (-1 between
-  // two calls), and the ids numbered.
+  // Reads the texts into the cube set with the variables they name numbered
+  // from 0 in the order met; false when a text is not a conjunction of
+  // literals, or the cubes would take too much room.
+  bool add_renumbered(bddpp_manager& manager, const std::vector<const String*>& receptivities);
+  // The renumbered literals, each cube ending at its entry of cube_ends_; by
+  // manager id, the new number (-1 between two calls); the ids numbered.
   std::vector<long> literals_;
   std::vector<std::size_t> cube_ends_;
   std::vector<long> local_of_id_;
