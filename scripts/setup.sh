@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbdd-dev locales time
+  qpdf poppler-utils
 )
 
 missing=()

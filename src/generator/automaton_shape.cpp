@@ -38,18 +38,12 @@ double receptivity_bytes(double s, double name_length) {
 
 }  // namespace
 
-long long transitions_per_state(const automaton_shape& shape) {
-  return static_cast<long long>(shape.density) * shape.states / 100;
-}
-
-long long random_transitions_per_state(const automaton_shape& shape) {
-  return transitions_per_state(shape) - 1;
-}
-
-long long total_transitions(const automaton_shape& shape) {
-  if (shape.states <= 0) return 0;
-  const long long extra = std::max(0LL, random_transitions_per_state(shape));
-  return shape.states + shape.states * extra;
+shape_counts counts_of(const automaton_shape& shape) {
+  shape_counts counts;
+  counts.per_state = static_cast<long long>(shape.density) * shape.states / 100;
+  counts.extra = counts.per_state - 1;
+  if (shape.states > 0) counts.total = shape.states + shape.states * std::max(0LL, counts.extra);
+  return counts;
 }
 
 double estimated_declaration_bytes(const automaton_shape& shape) {
@@ -62,10 +56,14 @@ double estimated_declaration_bytes(const automaton_shape& shape) {
 }
 
 double estimated_automaton_bytes(const automaton_shape& shape) {
+  return estimated_automaton_bytes(shape, counts_of(shape));
+}
+
+double estimated_automaton_bytes(const automaton_shape& shape, const shape_counts& counts) {
   double bytes = estimated_declaration_bytes(shape);
   if (shape.states <= 0) return bytes;
   const double n = shape.states;
-  const double transitions = static_cast<double>(total_transitions(shape));
+  const double transitions = static_cast<double>(counts.total);
 
   // The state and transition tables are reserved at their final size. A
   // state (its name, pre and post lists inside it), its one-state component,
@@ -78,7 +76,7 @@ double estimated_automaton_bytes(const automaton_shape& shape) {
   bytes += n * state + transitions * transition;
   if (shape.graph_only) return bytes;
 
-  const double extra = std::max(0LL, random_transitions_per_state(shape));
+  const double extra = static_cast<double>(std::max(0LL, counts.extra));
   const double name_length = 1 + decimal_digits(std::max(0, shape.inputs));
   // Every state but the last leaves by its chain transition too.
   bytes +=

@@ -15,16 +15,21 @@ struct automaton_shape {
   bool graph_only = false;  // "-go": states and transitions only
 };
 
-// M = D * N / 100, truncated toward zero. Computed on 64 bits: the product of
-// two counts read from the command line must not wrap around.
-long long transitions_per_state(const automaton_shape& shape);
+// The counts derived from a shape, computed once by counts_of and handed to
+// whatever needs them.
+struct shape_counts {
+  // M = D * N / 100, truncated toward zero: the transitions meant to leave each
+  // state. Computed on 64 bits: the product of two counts read from the
+  // command line must not wrap around.
+  long long per_state = 0;
+  // extra = M - 1: the random transitions of each state (none when 0 or less).
+  long long extra = 0;
+  // Every transition of the automaton: the initial one, the chain and the
+  // random ones; 0 when there are no states.
+  long long total = 0;
+};
 
-// extra = M - 1: the random transitions of each state (none when 0 or less).
-long long random_transitions_per_state(const automaton_shape& shape);
-
-// Every transition of the automaton: the initial one, the chain and the random
-// ones; 0 when there are no states.
-long long total_transitions(const automaton_shape& shape);
+shape_counts counts_of(const automaton_shape& shape);
 
 // Estimated peak memory, in bytes, of the input, output and action
 // declarations alone.
@@ -34,6 +39,7 @@ double estimated_declaration_bytes(const automaton_shape& shape);
 // states, transitions, receptivities and actions) while it is built and
 // written. Meant to tell a shape that fits from one that cannot, not to be
 // exact: it follows the model's tables and their growth.
+double estimated_automaton_bytes(const automaton_shape& shape, const shape_counts& counts);
 double estimated_automaton_bytes(const automaton_shape& shape);
 
 }  // namespace zel

@@ -3,6 +3,7 @@
 // Every decision is drawn from the process-wide random source (hasard).
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 
 #include "model/declarations.h"
@@ -24,5 +25,10 @@ namespace zel {
 // text and an error line.
 std::unique_ptr<String[]> build_independant_case(int count, int n,
                                                  const zel_declaration_variables* variables);
+// The same, with the error lines on err: the construction passes its own
+// error stream.
+std::unique_ptr<String[]> build_independant_case(int count, int n,
+                                                 const zel_declaration_variables* variables,
+                                                 std::ostream& err);
 
 }  // namespace zel

@@ -1,5 +1,6 @@
 #include "generator/random_automaton.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/draws.h"
 #include "generator/independent_cases.h"
 #include "util/platform.h"
 #include "util/stringpp.h"
@@ -20,29 +22,8 @@ constexpr double kFirstColumn = 3.0;
 constexpr double kFirstRow = 2.0;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-// trunc(hasard() * range): 0 .. range - 1, and range itself for the draw 32767.
-long long scaled_draw(long double range) { return static_cast<long long>(hasard() * range); }
-
-// Marks over a fixed set of indexes that are cleared by undoing only what was
-// marked since the last clear, so that clearing costs what marking did.
-class reset_marks {
- public:
-  explicit reset_marks(int size) : marks_(static_cast<std::size_t>(size), 0) {}
-
-  bool marked(int i) const { return marks_[i] != 0; }
-  void mark(int i) {
-    marks_[i] = 1;
-    set_.push_back(i);
-  }
-  void clear() {
-    for (int i : set_) marks_[i] = 0;
-    set_.clear();
-  }
-
- private:
-  std::vector<char> marks_;
-  list_int set_;
-};
+using construction::index_marks;
+using construction::scaled_draw;
 
 bool fits_in_memory(double needed, double available, std::ostream& err) {
   if (needed <= available) return true;
@@ -73,9 +54,10 @@ const zel_declaration_variables* declare_signals(zel_tpen_fichier& automaton,
 // The checks that keep a shape from being built. The input and output checks
 // belong to automata with receptivities and actions, so "-go" skips them; the
 // others protect the construction itself.
-construction_status refusal(const automaton_shape& shape, double memory_limit, std::ostream& err) {
-  const long long m = transitions_per_state(shape);
-  const long long extra = random_transitions_per_state(shape);
+construction_status refusal(const automaton_shape& shape, const shape_counts& counts,
+                            double memory_limit, std::ostream& err) {
+  const long long m = counts.per_state;
+  const long long extra = counts.extra;
   if (!shape.graph_only) {
     if (extra >= static_cast<long long>(shape.inputs) + 1) {
       err << "ERREUR: pas assez d'entrees (" << shape.inputs
@@ -94,13 +76,13 @@ construction_status refusal(const automaton_shape& shape, double memory_limit, s
         << " transitions par etat pour " << shape.states << " etats!!!\n";
     return construction_status::too_dense;
   }
-  const long long transitions = total_transitions(shape);
+  const long long transitions = counts.total;
   if (transitions > INT_MAX) {
     err << "ERREUR: automate trop grand: " << transitions << " transitions, au plus " << INT_MAX
         << "!!!\n";
     return construction_status::too_large;
   }
-  if (!fits_in_memory(estimated_automaton_bytes(shape), memory_limit, err)) {
+  if (!fits_in_memory(estimated_automaton_bytes(shape, counts), memory_limit, err)) {
     return construction_status::too_large;
   }
   return construction_status::built;
@@ -179,7 +161,8 @@ class progress_lines {
 void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
                             std::ostream& err) {
   const zel_tpen_etat* states = automaton.ma_table_etats();
-  reset_marks targets(n);
+  // Each state marks the next one and its extra targets.
+  index_marks targets(n, static_cast<long long>(n) * (std::max(0LL, extra) + 1));
   progress_lines progress(err);
   for (int k = 0; k < n; ++k) {
     progress.state(k, extra);
@@ -188,7 +171,7 @@ void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
     for (long long j = 0; j < extra; ++j) {
       long long t = scaled_draw(n);
       if (t >= n) t = n - 1;
-      while (targets.marked(static_cast<int>(t))) t = (t + 1) % n;
+      t = targets.first_unmarked_from(static_cast<int>(t), n);
       targets.mark(static_cast<int>(t));
       const zel_tpen_etat& from = states[k];
       const zel_tpen_etat& to = states[t];
@@ -209,14 +192,15 @@ void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
 // The transitions that leave one state get conditions that exclude each
 // other and cover every valuation; a single one is always taken.
 void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
-                              const zel_declaration_variables* input_table) {
+                              const zel_declaration_variables* input_table, std::ostream& err) {
   const zel_tpen_etat* states = automaton.ma_table_etats();
   zel_tpen_transition* transitions = automaton.ma_table_transitions();
   for (int k = 0; k < n; ++k) {
     const auto& post = states[k].transitions_post();
     const int s = static_cast<int>(post.size());
     if (s >= 2) {
-      const std::unique_ptr<String[]> conditions = build_independant_case(s, inputs, input_table);
+      const std::unique_ptr<String[]> conditions =
+          build_independant_case(s, inputs, input_table, err);
       for (int i = 0; i < s; ++i) transitions[post[i]].modif_receptivite(std::move(conditions[i]));
     } else if (s == 1) {
       transitions[post[0]].modif_receptivite("1");
@@ -229,7 +213,9 @@ void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
 void draw_actions(zel_tpen_fichier& automaton, int outputs, bool alone, std::ostream& err) {
   zel_tpen_transition* transitions = automaton.ma_table_transitions();
   const int count = automaton.nbr_transitions();
-  reset_marks used(outputs);
+  // Without "-a" a transition draws O / 2 actions on average.
+  const long long expected_per_transition = alone ? 1 : outputs / 2 + 1;
+  index_marks used(outputs, static_cast<long long>(count) * expected_per_transition);
   list_int actions;
   for (int k = 0; k < count; ++k) {
     if (transitions[k].mon_ident_etat_amont() == -1) continue;
@@ -248,7 +234,7 @@ void draw_actions(zel_tpen_fichier& automaton, int outputs, bool alone, std::ost
     }
     for (long long j = 0; j < c; ++j) {
       int v = static_cast<int>(scaled_draw(outputs) % outputs);
-      while (used.marked(v)) v = (v + 1) % outputs;
+      v = used.first_unmarked_from(v, outputs);
       used.mark(v);
       actions.push_back(v);
     }
@@ -269,21 +255,22 @@ construction_status construct_random_automaton(zel_tpen_fichier& automaton,
   const zel_declaration_variables* inputs = declare_signals(automaton, shape);
   if (shape.states <= 0) return construction_status::built;
 
-  const construction_status refused = refusal(shape, memory_limit, err);
+  const shape_counts counts = counts_of(shape);
+  const construction_status refused = refusal(shape, counts, memory_limit, err);
   if (refused != construction_status::built) return refused;
 
   const int n = shape.states;
   // The sizes are known: the tables are filled without ever being moved.
   automaton.reserve_etats(n);
-  automaton.reserve_transitions(static_cast<int>(total_transitions(shape)));
+  automaton.reserve_transitions(static_cast<int>(counts.total));
   place_states(automaton, n);
   add_chain(automaton, n);
   // The state constructors above draw their generated names from the source
   // as it stands; the seed governs only what follows.
   if (options.seed_source) options.seed_source();
-  add_random_transitions(automaton, n, random_transitions_per_state(shape), err);
+  add_random_transitions(automaton, n, counts.extra, err);
   if (shape.graph_only) return construction_status::built;
-  distribute_receptivities(automaton, n, shape.inputs, inputs);
+  distribute_receptivities(automaton, n, shape.inputs, inputs, err);
   draw_actions(automaton, shape.outputs, shape.alone, err);
   return construction_status::built;
 }

@@ -9,12 +9,20 @@
 // table also keeps a slot count (8, doubled when full) visible through
 // capacite_transitions() and parse_transitions(), apart from the storage
 // actually reserved.
+//
+// This header is the index of the class: each section below names the file
+// that implements it, one file per member group. A new group of members gets
+// a section of its own here and a file of its own; the files share the
+// misuse report and index checks of container_internal.h.
 #pragma once
 
+#include <iosfwd>
 #include <set>
 #include <vector>
 
+#include "model/components.h"
 #include "model/declarations.h"
+#include "model/program_loader.h"
 #include "model/state.h"
 #include "model/transition.h"
 #include "util/lists.h"
@@ -22,13 +30,12 @@
 namespace zel {
 
 using list_etats = std::vector<zel_tpen_etat>;
-using list_transitions = std::vector<zel_tpen_transition>;
-using list_composantes = std::vector<list_int>;
 
 class zel_tpen_fichier {
  public:
   static constexpr int kInitialTransitionCapacity = 8;
 
+  // ------------------------------------------- construction, model, module, stamp (container.cpp)
   // Model -1 (none), capacity 8, every table empty.
   zel_tpen_fichier();
   // Each table copies its list; the model's rules are not applied.
@@ -53,7 +60,15 @@ class zel_tpen_fichier {
   // name and the encapsulation flag stay.
   void clear();
 
-  // ------------------------------------------------------------ adding
+  void def_nom_module(const String& nom);
+  String mon_nom_module() const { return nom_module_; }
+  void set_encapsulation() { encapsulation_ = 1; }
+  int encapsulated() const { return encapsulation_; }
+  // Marks the container as modified (a new stamp from the time of day).
+  void change_modif_signature();
+  int ma_modif_signature() const { return signature_; }
+
+  // ------------------------------------------------------------ adding (container_add.cpp)
   // Room for n states, or n transitions, in all: a caller that knows the
   // final size (the generator does) then fills the table without it ever
   // being moved or over-allocated. Like an addition, this may move the table;
@@ -82,7 +97,7 @@ class zel_tpen_fichier {
   // transition.
   void add_bootstate();
 
-  // ------------------------------------------------------------ removing, replacing
+  // --------------------------------------------------- removing, replacing (container_remove.cpp)
   void sup_transition(int i);
   // Removes the state and every transition that leaves or enters it.
   void sup_etat(int i);
@@ -97,16 +112,7 @@ class zel_tpen_fichier {
   void efface_table_inputs();
   void efface_table_locals();
 
-  // ------------------------------------------------------------ module, flags, stamp
-  void def_nom_module(const String& nom);
-  String mon_nom_module() const { return nom_module_; }
-  void set_encapsulation() { encapsulation_ = 1; }
-  int encapsulated() const { return encapsulation_; }
-  // Marks the container as modified (a new stamp from the time of day).
-  void change_modif_signature();
-  int ma_modif_signature() const { return signature_; }
-
-  // ------------------------------------------------------------ loading
+  // ------------------------------------------------------------ loading (container_load.cpp)
   // These leave the pre and post lists and the components to the calls below.
   // The forms taking an rvalue move the list in rather than copy it: a loaded
   // automaton's tables are built once, not twice.
@@ -120,7 +126,7 @@ class zel_tpen_fichier {
   // Rebuilds every state's pre and post lists from the transition table.
   void raj_pre_post_transitions();
 
-  // ------------------------------------------------------------ reading
+  // ------------------------------------------------------------ reading (container_read.cpp)
   int nbr_etats() const { return static_cast<int>(etats_.size()); }
   int nbr_transitions() const { return static_cast<int>(transitions_.size()); }
   int capacite_transitions() const { return capacite_transitions_; }
@@ -168,7 +174,7 @@ class zel_tpen_fichier {
   const String* ma_table_actions() const { return actions_.data(); }
 
   // The connected components of the state graph, each a list of state
-  // identifiers.
+  // identifiers (kept by state_components, components.h).
   const list_composantes& mes_composantes() const;
 
   // Readers by index: "?" (or an empty text, or 0) and two report lines on the
@@ -204,7 +210,7 @@ class zel_tpen_fichier {
   // Downstream states of state i's leaving transitions, in post list order.
   list_int ident_etats_post(int i) const;
 
-  // ------------------------------------------------------------ writing
+  // ------------------------------------------------------------ writing (zel_writer.cpp)
   // Writes the automaton file under the name fichier, with nom_automate in its
   // header. Under a negative model nothing is written and the call succeeds.
   // Returns false when the file cannot be created or written; the system's
@@ -223,30 +229,75 @@ class zel_tpen_fichier {
   // 1 when texte is a well-formed receptivity over the declared signals.
   int expression_valide(const String& texte) const;
 
+  // -------------------------------------------------- declaration checks (container_checks.cpp)
+  // Both empty the report, append one entry per finding (each opening with a
+  // line break, or closing with an empty line for the run check) and answer
+  // 1 when nothing was found, 0 otherwise.
+  //
+  // A name declared in two kinds among inputs, outputs, locals, variables,
+  // sensors and pre names; a pre of a pure signal with an initial constant, a
+  // pre of another signal without a constant of its own type. 1 with an empty
+  // report under model -1.
+  int test_exclusion_ES_et_coherence_type_definition_pre(String& rapport) const;
+  // For every external program, its file path/file.zel is loaded and the
+  // inputs and outputs the run declares are compared with those the file
+  // declares. A file that is missing, is no regular file, does not load or
+  // holds identifiers that name nothing is "not found or unreadable". Each
+  // loaded container is released before the next file is read. The first
+  // form loads with the installed program loader (program_loader.h); without
+  // one, every file is unreadable.
+  int test_external_progs_io(String& rapport) const;
+  int test_external_progs_io(String& rapport, const program_loader& load) const;
+
+  // ------------------------------------------------------------ diagnostic dump (dump.cpp)
+  // The whole container as a report with French headings: the module name,
+  // each declaration table with its count, the components, the states and
+  // the transitions.
+  void put(std::ostream& os) const;
+
+  // ------------------------------------------------------------ layout (container_layout.cpp)
+  // Spreads the self-loops of state i evenly around it (their first two
+  // points and their labels); nothing when i names no state. A self-loop
+  // with fewer than two points is reported by modif_coords_point. Does not
+  // change the stamp.
+  void homogenise_boucles_etat(int i);
+  // The greatest x among the states (at least 0) plus a margin of 10.
+  double largueur_max() const;
+  // The greatest y among the states, at least 0.
+  double hauteur_max() const;
+  // The components ("SC": one parallel automaton each).
+  int nombre_SC() const;
+  // Component k's states; empty when k names no component.
+  list_int SC_liste_etats(int k) const;
+  // The bounding box of each component, in component order: its states with
+  // their diameters and the transitions that leave or enter them, with a
+  // margin of 0.5. A maximum is at least 0, a minimum at most 1e12.
+  list_double SC_xmax() const;
+  list_double SC_ymax() const;
+  list_double SC_xmin() const;
+  list_double SC_ymin() const;
+
  private:
+  // ------------------------------------------------------------ helpers of the files above
   bool etat_existe(int i) const { return i >= 0 && i < nbr_etats(); }
   bool transition_existe(int i) const { return i >= 0 && i < nbr_transitions(); }
+  // The components are computed under models other than -1 and 0.
+  bool computes_components() const { return modele_ != 0 && modele_ != -1; }
+  state_graph graph() const { return {nbr_etats(), transitions_}; }
+  // container_add.cpp
   void append_transition_slot();
-  void adopt_transition_count(int n);
   void register_new_transition();
-  void components_changed();
-  void flush_components() const;
-  void add_pending_components() const;
-  void compute_components() const;
+  // container_remove.cpp
   void renumber_actions_above(int i, int count, bool reverse_lists);
+  // container_load.cpp
+  void adopt_transition_count(int n);
 
+  // ------------------------------------------------------------ data
   list_etats etats_;
   list_transitions transitions_;
   int capacite_transitions_ = kInitialTransitionCapacity;
-  // Recomputing the components after every change under models 1 to 3 would
-  // make building an automaton quadratic: a change only marks them stale and
-  // they are rebuilt, from the tables as they then are, when next read or
-  // before anything that would make the delay visible.
-  mutable list_composantes composantes_;
-  mutable bool composantes_stale_ = false;
-  // The states added last, each still owed its one-state component at the
-  // end of the list: a list per state would cost a heap block per state.
-  mutable int pending_singletons_ = 0;
+  // Told of every change of the state and transition tables.
+  state_components composantes_;
   list_String types_;
   list_declaration_variables inputs_;
   list_declaration_variables outputs_;
@@ -263,5 +314,9 @@ class zel_tpen_fichier {
   int encapsulation_ = 0;
   int signature_ = 0;
 };
+
+// ---------------------------------------------------------------- diagnostic dump (dump.cpp)
+// The report of put().
+std::ostream& operator<<(std::ostream& os, const zel_tpen_fichier& automaton);
 
 }  // namespace zel

@@ -187,4 +187,18 @@ using list_declaration_functions = std::vector<zel_declaration_functions>;
 using list_declaration_constants = std::vector<zel_declaration_constants>;
 using list_declaration_pres = std::vector<zel_declaration_pres>;
 
+// ---------------------------------------------------------------- diagnostic dump (dump.cpp)
+// One declaration on the current line, without a newline, for the report of
+// zel_tpen_fichier::put:
+//   variable  "name : type"
+//   constant  'type name = "v0" c= "v1" vhdl= "v2" nusmv= "v3" lustre= "v4" esterel= "v5"'
+//   function  "result name(arg1,arg2)"
+//   pre       "prename actualname initialname " (a final blank)
+//   program   "path: file: module"
+std::ostream& operator<<(std::ostream& os, const zel_declaration_variables& v);
+std::ostream& operator<<(std::ostream& os, const zel_declaration_constants& c);
+std::ostream& operator<<(std::ostream& os, const zel_declaration_functions& f);
+std::ostream& operator<<(std::ostream& os, const zel_declaration_pres& p);
+std::ostream& operator<<(std::ostream& os, const zel_declaration_progs& p);
+
 }  // namespace zel

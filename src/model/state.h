@@ -145,4 +145,14 @@ class zel_tpen_etat {
   list_int actions_;
 };
 
+// ---------------------------------------------------------------- diagnostic dump (dump.cpp)
+// "(1, 2, 3)". Found from code of namespace zel (lists are std::vectors).
+std::ostream& operator<<(std::ostream& os, const list_int& list);
+// "ident renaming " (a final blank).
+std::ostream& operator<<(std::ostream& os, const zel_run_instance& run);
+// "NS name x y diameter pre trans: (,t1,t2) post trans: (,t3) ident run: r
+// renommage: text", then, for a state with actions, "table des actions:", a
+// newline and ": a" per action.
+std::ostream& operator<<(std::ostream& os, const zel_tpen_etat& etat);
+
 }  // namespace zel

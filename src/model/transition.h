@@ -147,4 +147,9 @@ class zel_tpen_transition {
   int aval_ = -1;
 };
 
+// ---------------------------------------------------------------- diagnostic dump (dump.cpp)
+// '"receptivity" (a1, a2)  AMONT=u  AVAL=d', the transition's row in the
+// container's report.
+std::ostream& operator<<(std::ostream& os, const zel_tpen_transition& t);
+
 }  // namespace zel

@@ -52,8 +52,9 @@ bool file_status(const std::string& path, file_info* info, bool follow_links, in
   if (info != nullptr) {
     info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
                  : S_ISDIR(st.st_mode) ? file_kind::directory
-                 : S_ISLNK(st.st_mode) ? file_kind::symbolic_link
-                                       : file_kind::other;
+                 : S_ISLNK(st.st_mode)  ? file_kind::symbolic_link
+                 : S_ISFIFO(st.st_mode) ? file_kind::fifo
+                                        : file_kind::other;
     info->device = static_cast<std::uint64_t>(st.st_dev);
     info->inode = static_cast<std::uint64_t>(st.st_ino);
     info->links = static_cast<std::uint64_t>(st.st_nlink);
@@ -70,6 +71,12 @@ bool same_file(const file_info& a, const file_info& b) {
 bool is_directory(const std::string& path) {
   file_info info;
   return file_status(path, &info) && info.kind == file_kind::directory;
+}
+
+file_kind kind_of_file(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return file_kind::missing;
+  file_info info;
+  return file_status(name, &info) ? info.kind : file_kind::missing;
 }
 
 std::string error_text(int error) { return std::strerror(error); }

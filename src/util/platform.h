@@ -30,7 +30,9 @@ std::string current_directory();
 
 // ---------------------------------------------------------------- files
 
-enum class file_kind { regular, directory, symbolic_link, other };
+// What a name designates. file_status never answers missing (it answers
+// false); kind_of_file does, for a name that designates nothing.
+enum class file_kind { missing, regular, directory, fifo, symbolic_link, other };
 
 // What the system says of one file. Two infos name the same file when their
 // device and inode agree (same_file), whatever names led to them.
@@ -55,6 +57,13 @@ bool same_file(const file_info& a, const file_info& b);
 
 // True when path names a directory (through symbolic links).
 bool is_directory(const std::string& path);
+
+// What a file name designates, symbolic links followed. Callers that are
+// about to read a file check it first: opening a FIFO for reading blocks
+// until a writer comes, and a directory or a device is no file to load.
+// missing also for an empty name, and for a name holding a zero byte, which
+// the system would read cut short.
+file_kind kind_of_file(const std::string& name);
 
 // The system's text for an error number ("No such file or directory").
 std::string error_text(int error);

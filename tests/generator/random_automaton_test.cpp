@@ -70,7 +70,7 @@ void check_automaton(const built& b, const automaton_shape& s) {
   ASSERT_EQ(b.status, construction_status::built);
   const zel_tpen_fichier& a = b.automaton;
   const int n = s.states;
-  const int extra = static_cast<int>(std::max(0LL, random_transitions_per_state(s)));
+  const int extra = static_cast<int>(std::max(0LL, counts_of(s).extra));
 
   // Declarations: type bool, I0.., O0.., and action k named after output k.
   ASSERT_EQ(a.nbr_types(), 1);
@@ -225,7 +225,7 @@ TEST(random_automaton, properties_over_shapes_and_seeds) {
       for (int flags = 0; flags < 4; ++flags) {
         const bool alone = (flags & 1) != 0;
         const bool graph_only = (flags & 2) != 0;
-        const long long extra = std::max(0LL, random_transitions_per_state(shape(n, d, 0, 0)));
+        const long long extra = std::max(0LL, counts_of(shape(n, d, 0, 0)).extra);
         // Exactly enough inputs, and a few more.
         for (int spare : {0, 3}) {
           const automaton_shape s =
@@ -267,7 +267,7 @@ TEST(random_automaton, order_of_draws) {
     ASSERT_EQ(b.status, construction_status::built);
     const zel_tpen_fichier& a = b.automaton;
     const int n = s.states;
-    const long long extra = random_transitions_per_state(s);
+    const long long extra = counts_of(s).extra;
 
     // The receptivities of each state are those that the same source gives
     // right after the draws of the random transitions.

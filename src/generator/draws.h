@@ -1,0 +1,68 @@
+// Internal to the random construction (random_automaton.cpp,
+// independent_cases.cpp): the one way it scales a draw of the process-wide
+// source, and the one set of marks it keeps over indexes while it draws
+// distinct values.
+#pragma once
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "util/lists.h"
+#include "util/random_source.h"
+
+namespace zel::construction {
+
+// trunc(hasard() * range): 0 .. range - 1, and range itself for the draw
+// 32767, which each caller folds back in its own way.
+inline long long scaled_draw(long double range) { return static_cast<long long>(hasard() * range); }
+
+// Marks over the indexes 0 .. size - 1, cleared by undoing only what was
+// marked since the last clear, so that a round of marks costs what it marks,
+// not size. A byte per index, unless the marks expected over the set's whole
+// life are few next to size (an automaton may declare far more inputs than a
+// state has transitions): then a hash set, so that no call costs in
+// proportion to size.
+class index_marks {
+ public:
+  index_marks(int size, long long expected_marks)
+      : dense_(static_cast<long long>(size) <= 4 * expected_marks + 64) {
+    if (dense_) {
+      bits_.assign(static_cast<std::size_t>(size), 0);
+    } else {
+      sparse_.reserve(static_cast<std::size_t>(std::min<long long>(expected_marks, 4096)));
+    }
+  }
+
+  bool marked(int i) const { return dense_ ? bits_[i] != 0 : sparse_.count(i) != 0; }
+
+  void mark(int i) {
+    if (dense_) {
+      bits_[i] = 1;
+      marked_.push_back(i);
+    } else {
+      sparse_.insert(i);
+    }
+  }
+
+  void clear() {
+    for (int i : marked_) bits_[i] = 0;
+    marked_.clear();
+    sparse_.clear();
+  }
+
+  // i, or the first unmarked index after it, wrapping around past size - 1;
+  // one must exist.
+  int first_unmarked_from(int i, int size) const {
+    while (marked(i)) i = (i + 1) % size;
+    return i;
+  }
+
+ private:
+  bool dense_;
+  std::vector<char> bits_;
+  list_int marked_;
+  std::unordered_set<int> sparse_;
+};
+
+}  // namespace zel::construction
