@@ -1,6 +1,7 @@
 #include "model/determinism.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -506,6 +507,45 @@ exclusion_findings append_exclusion_findings(bddpp_manager& manager, const Strin
     }
   }
   return found;
+}
+
+// ===================================================================== memory
+
+namespace {
+
+// What the engine takes, measured: a declared variable (its names, its node,
+// its entries in the tables by id and by index) about 400 bytes, a node
+// about 160 (bddpp_manager's own figure).
+constexpr double kBytesPerVariable = 512.0;
+constexpr double kBytesPerNode = 160.0;
+// An entry of the set of names read from the texts, and of the names kept.
+constexpr double kBytesPerName = 64.0 + sizeof(String);
+
+}  // namespace
+
+double estimated_determinism_test_bytes(const determinism_test_size& size) {
+  // Declared: every declaration when the texts pay for them (at least
+  // kTextBytesPerDeclaration bytes each), else only the names the texts hold.
+  const double declared = static_cast<double>(std::min(
+      size.declarations, std::max(size.named, size.receptivity_bytes / kTextBytesPerDeclaration)));
+  // A manager holds up to max(kRenewAbove, 2 x declared) nodes before it is
+  // renewed, and its successor is made before it goes.
+  const double nodes = std::max(static_cast<double>(kRenewAbove), 2 * declared);
+  const double managers = 2 * declared * kBytesPerVariable + nodes * kBytesPerNode;
+  const double names =
+      static_cast<double>(std::min(size.declarations, size.named)) * kBytesPerName +
+      declared * sizeof(String);
+  // The transitions of every state, by state.
+  const double tables = static_cast<double>(size.transitions + size.states + 1) * 2 * sizeof(int);
+  // The busiest state: its texts' addresses, its cubes (a pair of words per
+  // 64 variables named, a name costing at least two bytes of text), and the
+  // longest text with its literals, read twice over.
+  const double state_names = std::min(declared, static_cast<double>(size.largest_text) / 2 + 1);
+  const double cube_words = std::floor((state_names + 63) / 64) + 1;
+  const double state =
+      static_cast<double>(size.largest_state) * (sizeof(void*) + 2 * 8 * cube_words + 64) +
+      static_cast<double>(size.largest_text) * (2 + 3 * 8);
+  return managers + names + tables + state;
 }
 
 // ===================================================================== the tests

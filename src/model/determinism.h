@@ -115,6 +115,27 @@ class conjunction_check {
   std::vector<std::size_t> named_ids_;
 };
 
+// An automaton as the memory estimate of its determinism test sees it. The
+// bounds may be loose; the estimate grows with them.
+struct determinism_test_size {
+  long long states = 0;
+  long long declarations = 0;       // inputs, locals and pre names
+  long long transitions = 0;        // those that leave a state
+  long long receptivity_bytes = 0;  // the texts of those transitions, in all
+  long long named = 0;              // at most this many names in the texts
+  long long largest_state = 0;      // the transitions that leave the busiest state
+  long long largest_text = 0;       // the bytes of the longest text
+};
+
+// What test_determinisme may take in memory beyond the automaton, in bytes:
+// the variables it declares (a fresh manager replaces the old one now and
+// then, both alive for a moment), its tables of transitions, and the room of
+// its busiest state when the state is settled on its conjunctions or tested
+// on functions of a few thousand nodes. A receptivity whose function grows
+// takes up to the node limit more (bddpp_manager::Bdd_default_node_limit, a
+// share of the memory), and is then reported as too complex.
+double estimated_determinism_test_bytes(const determinism_test_size& size);
+
 // The receptivity syntax of the reports and of the completion transitions:
 // " or ", " and ", "not ".
 String receptivity_text(bddpp_manager& manager, const bdd& f, int level);
