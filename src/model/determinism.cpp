@@ -198,9 +198,9 @@ String transition_too_complex(const String& state_name, int transition, const St
 // conjunctions that exclude each other (and cover every valuation, when that
 // is asked), parsed and tested on their functions otherwise. No function
 // outlives the call, so the manager may be renewed after it. A receptivity
-// whose function reaches the node limit or the end of the memory is left
-// out, with its entry; the comparison of the others reaching them ends the
-// state's test, with the findings made so far and an entry.
+// whose function reaches the node limit is left out, with its entry; the end
+// of the memory, or the comparison of the functions reaching the node limit,
+// ends the state's test, with the findings made so far and an entry.
 state_outcome test_state(test_manager& managers, const zel_tpen_fichier& automaton,
                          const outgoing_transitions& outgoing, int j, const state_rules& rules,
                          state_workspace& workspace) {
@@ -226,10 +226,16 @@ state_outcome test_state(test_manager& managers, const zel_tpen_fichier& automat
       int priority = t.ma_priorite();
       bdd f = rules.priorities_from_text ? manager.Parse_expression(text, priority, status)
                                          : manager.Parse_expression(text, status);
-      if (status == bddpp_manager::kParseTooComplex || status == bddpp_manager::kParseOutOfMemory) {
+      if (status == bddpp_manager::kParseTooComplex) {
         found.unbuilt += transition_too_complex(state_name, outgoing.ids[at], text, status);
         collection.now(manager);
         continue;
+      }
+      // Without memory even a collection may fail: the state's test ends,
+      // and the manager, with all it holds, is released after it.
+      if (status == bddpp_manager::kParseOutOfMemory) {
+        found.unbuilt += transition_too_complex(state_name, outgoing.ids[at], text, status);
+        throw std::bad_alloc();
       }
       if (status != 0) {
         found.unparsed.push_back(&text);
