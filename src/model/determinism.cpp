@@ -91,17 +91,27 @@ std::vector<String> test_variables(const zel_tpen_fichier& automaton,
   return names;
 }
 
-// Garbage is freed by a collection once it fills half the node limit and the
-// nodes have doubled since the last collection: a receptivity is too complex
-// only when its own nodes, with the functions kept, come near the limit, and
-// the collections cost no more than the nodes they free.
+// Below this many nodes a collection is not worth its cost.
+constexpr std::size_t kCollectAbove = std::size_t{1} << 16;
+
+// Garbage is freed by a collection once the nodes have doubled since the
+// last one, and either number kCollectAbove or fill half the node limit: a
+// collection then costs no more than the nodes built since it, the garbage
+// stays about the size of what is alive, and a receptivity is too complex
+// only when its own nodes, with the functions kept, come near the limit.
+// after_last: the nodes left by the last collection.
+void collect_when_crowded(bddpp_manager& manager, std::size_t& after_last) {
+  const std::size_t nodes = manager.Bdd_node_count();
+  if (nodes < 2 * after_last) return;
+  if (nodes < kCollectAbove && nodes < manager.Bdd_node_limit() / 2) return;
+  manager.Bdd_gc();
+  after_last = manager.Bdd_node_count();
+}
+
+// The collections of one manager.
 class garbage_collection {
  public:
-  void when_crowded(bddpp_manager& manager) {
-    const std::size_t nodes = manager.Bdd_node_count();
-    if (nodes < manager.Bdd_node_limit() / 2 || nodes < 2 * after_last_) return;
-    now(manager);
-  }
+  void when_crowded(bddpp_manager& manager) { collect_when_crowded(manager, after_last_); }
   void now(bddpp_manager& manager) {
     manager.Bdd_gc();
     after_last_ = manager.Bdd_node_count();
@@ -427,15 +437,6 @@ String receptivity_text(bddpp_manager& manager, const bdd& f, int level) {
 
 namespace {
 
-// The conjunctions that count the pairs build only garbage, which a long
-// count collects as it goes (see garbage_collection).
-void collect_when_crowded(bddpp_manager& manager, std::size_t& after_last) {
-  const std::size_t nodes = manager.Bdd_node_count();
-  if (nodes < manager.Bdd_node_limit() / 2 || nodes < 2 * after_last) return;
-  manager.Bdd_gc();
-  after_last = manager.Bdd_node_count();
-}
-
 // The overlapping pairs of the functions. Equal functions overlap unless
 // they are the constant zero, so the pairs are counted between groups of
 // equal functions: a state whose transitions share a few receptivities costs
@@ -483,14 +484,15 @@ exclusion_findings append_exclusion_findings(bddpp_manager& manager, const Strin
   std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
     return manager.Bdd_support_size(masked[x]) < manager.Bdd_support_size(masked[y]);
   });
+  std::size_t after_last = 0;
   for (std::size_t k : order) {
     if (!overlap && !manager.Bdds_excl(masked[k], found.covered)) overlap = true;
     found.covered = manager.Bdd_or(found.covered, masked[k]);
+    collect_when_crowded(manager, after_last);
   }
   // Without an overlap with what came before, no pair overlaps: the pairs
   // need examining only when one did.
   if (!overlap) return found;
-  std::size_t after_last = 0;
   for (std::size_t k = 0; k < masked.size(); ++k) {
     for (std::size_t i = k + 1; i < masked.size(); ++i) {
       bdd both = manager.Bdd_and(masked[k], masked[i]);

@@ -70,9 +70,8 @@ constexpr long long kListedAmbiguousPairs = 100;
 // kListedAmbiguousPairs pairs only, then, when more pairs overlap, one entry
 // that counts them: the state line, "  several behaviors possible for " + their
 // number + " more pairs of transitions", two line breaks. Both searches write
-// exactly the same entries. The conjunctions of a long search are collected
-// (Bdd_gc) once their garbage fills half the node limit; reaching the limit
-// throws, as the manager's operations do.
+// exactly the same entries. A long search collects its garbage (Bdd_gc) as
+// it goes; reaching the node limit throws, as the manager's operations do.
 exclusion_findings append_exclusion_findings(bddpp_manager& manager, const String& state_name,
                                              const std::vector<bdd>& masked, String& report,
                                              exclusion_search how = exclusion_search::automatic);
