@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <stdexcept>
 
 #include "bdd/cube_text.h"
 #include "bdd/expression_tokens.h"
@@ -103,6 +104,9 @@ bdd parse_within_limits(bddpp_manager& manager, const String& text, int& with_pr
     status = bddpp_manager::kParseTooComplex;
     reason = "too complex!";
   } catch (const std::bad_alloc&) {
+    status = bddpp_manager::kParseOutOfMemory;
+    reason = "out of memory!";
+  } catch (const std::length_error&) {  // a table longer than the memory could hold
     status = bddpp_manager::kParseOutOfMemory;
     reason = "out of memory!";
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -194,6 +195,10 @@ struct state_workspace {
   std::vector<const String*> receptivities;
 };
 
+// The end of the state's test when the memory ran out: std::bad_alloc, or
+// std::length_error for a text or a table longer than the memory could hold.
+constexpr const char* kNoMemoryToCompare = "  not enough memory to compare the receptivities\n";
+
 String transition_too_complex(const String& state_name, int transition, const String& text,
                               int status) {
   String entry = state_line(state_name);
@@ -268,8 +273,9 @@ state_outcome test_state(test_manager& managers, const zel_tpen_fichier& automat
   } catch (const bdd_node_limit_reached&) {
     found.not_compared = state_line(state_name) + "  receptivities too complex to be compared\n";
   } catch (const std::bad_alloc&) {
-    found.not_compared =
-        state_line(state_name) + "  not enough memory to compare the receptivities\n";
+    found.not_compared = state_line(state_name) + kNoMemoryToCompare;
+  } catch (const std::length_error&) {
+    found.not_compared = state_line(state_name) + kNoMemoryToCompare;
   }
   return found;
 }
@@ -609,6 +615,9 @@ int zel_tpen_fichier::test_determinisme(String& rapport) const {
   } catch (const std::bad_alloc&) {
     report_memory_exhausted(rapport);
     return 0;
+  } catch (const std::length_error&) {
+    report_memory_exhausted(rapport);
+    return 0;
   }
   return result;
 }
@@ -643,6 +652,9 @@ int zel_tpen_fichier::test_determinisme_avec_auto_completion() {
       if (!found.unparsed.empty() || found.exhausted() || found.ambiguous > 0) result = 0;
     }
   } catch (const std::bad_alloc&) {
+    std::cerr << "ERROR: not enough memory to complete the determinism test" << std::endl;
+    return 0;
+  } catch (const std::length_error&) {
     std::cerr << "ERROR: not enough memory to complete the determinism test" << std::endl;
     return 0;
   }
