@@ -41,7 +41,9 @@ class class_exp_bdd_parser {
   class_exp_bdd_parser& operator=(const class_exp_bdd_parser&) = delete;
 
   // 0 success, 1 syntax error or refused name or priority, 2 parse stack
-  // exhausted. Messages go to std::cerr, one line each.
+  // exhausted. Messages go to std::cerr, one line each. A function that
+  // cannot be built throws (bdd_node_limit_reached, std::bad_alloc), which
+  // Parse_expression turns into a status.
   int parse(const String& text);
   // The parsed function (the constant zero before a successful parse).
   bdd bddexpression() const;

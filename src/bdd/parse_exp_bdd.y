@@ -1,9 +1,10 @@
 // Grammar of receptivity expressions (see parse_exp_bdd.h). Bison's C
 // skeleton: its stacks start with room for 200 entries and double up to 10000,
-// past which the parse ends with "memory exhausted". Token values are trivial
-// (a priority, or where a name stands in the input); the functions of the
-// symbols live on the parser's own value stack, which the actions keep in
-// step with the LALR stack.
+// past which the parse ends with "memory exhausted". An action may throw (the
+// node limit reached, or memory): Parse_expression catches it. Token values
+// are trivial (a priority, or where a name stands in the input); the
+// functions of the symbols live on the parser's own value stack, which the
+// actions keep in step with the LALR stack.
 //
 // The start rule accepts as soon as a complete line has been reduced, without
 // waiting for the end of the input: "a b" gives a. Bison's default reductions
@@ -27,6 +28,11 @@ struct zel_exp_bdd_span {
 
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+// The stacks grow on the processor's stack, which needs no freeing: the node
+// limit, or memory, running out in a rule throws through the parse, which
+// would leak stacks taken from the heap. At their limit they take about
+// 170 KB.
+#define YYSTACK_USE_ALLOCA 1
 
 int zel_exp_bdd_lex();
 void zel_exp_bdd_error(const char* message);
