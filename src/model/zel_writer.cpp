@@ -68,7 +68,12 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
   // is the system's text.
   block_writer file;
   if (!file.open(fichier, write_options(), raison)) return false;
+  put_zel(file, nom_automate);
+  return file.close(raison);
+}
 
+void zel_tpen_fichier::put_zel(block_writer& file, const String& nom_automate) const {
+  if (modele_ < 0) return;
   String header = "Name: ";
   header += nom_automate;
   header += " : ";
@@ -124,8 +129,6 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
     return t.write_zel(out, modele);
   });
   file.append(";\n");
-
-  return file.close(raison);
 }
 
 }  // namespace zel

@@ -38,6 +38,10 @@
 // write_options::safe() turns on the temporary file and the three refusals of
 // the target's kind; write_whole_file writes one text that way in one call.
 //
+// A writer may also be opened onto a stream it does not own (standard output,
+// for a command told to write there): the blocks go to the stream, close()
+// flushes it and answers false when the stream failed.
+//
 // Depends on platform.h and the standard library only.
 #pragma once
 
@@ -88,7 +92,9 @@ class block_writer {
   // first. On failure returns false with the reason in *reason (when given);
   // close() then answers the same reason.
   bool open(const String& path, const write_options& options = {}, String* reason = nullptr);
-  bool is_open() const { return fd_ >= 0; }
+  // Opens onto sink, which must outlive the writer's use of it.
+  void open(std::ostream& sink, std::size_t block_size = write_options::kDefaultBlockSize);
+  bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
   // True once a failure has been met: output is dropped from then on.
   bool failed() const { return failed_; }
 
@@ -162,6 +168,7 @@ class block_writer {
   block block_;
   std::ostream stream_;
   int fd_ = -1;
+  std::ostream* sink_ = nullptr;  // when opened onto a stream
   bool opened_ = false;  // open() was called since the last close
   bool failed_ = false;
   String reason_;

@@ -1,9 +1,11 @@
 // Thin POSIX layer: the only place where the library asks the operating system
 // for the wall clock, a sleep, the process's user time, the current directory,
-// the status of a file and the memory it may use. Everything above it (g_time,
+// the status of a file, the memory and processors it may use and whether a
+// standard stream is a terminal. Everything above it (g_time,
 // the random source, the path helpers, the reader, the generator) stays
 // portable. The bytes to disk go through util's block writer (block_writer.h),
-// the other file of util that talks to the system.
+// and other programs are run through process.h: the other files of util that
+// talk to the system.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,17 @@ long long process_user_time_ms();
 
 // The current working directory, or the empty text when it cannot be read.
 std::string current_directory();
+
+// Seconds on a clock that only goes forward (not the time of day), for
+// measuring how long something took.
+double monotonic_seconds();
+
+// The processors this process may run on (at least 1).
+int processor_count();
+
+// True when the standard stream with that descriptor (0 input, 1 output, 2
+// error) is a terminal.
+bool is_terminal(int standard_stream);
 
 // ---------------------------------------------------------------- files
 
