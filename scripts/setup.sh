@@ -12,6 +12,9 @@ packages=(
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
   libbdd-dev locales time
+  qpdf poppler-utils
+  berkeley-abc ghdl
+  libcli11-dev nlohmann-json3-dev graphviz jq
 )
 
 missing=()

@@ -77,20 +77,21 @@ String default_export_output(const String& input, export_format format) {
 
 bool render_with_graphviz(const String& dot_text, const char* format, String& picture,
                           String& reason) {
-  const process_result run = run_program({kGraphvizProgram, String("-T") + format}, dot_text);
+  String errors;
+  const process::run_result run = process::run_filter(
+      kGraphvizProgram, {String("-T") + format}, dot_text, picture, errors);
   if (!run.started) {
-    reason = String("cannot run Graphviz's ") + kGraphvizProgram + " program (" + run.reason + ")";
-    if (run.error == ENOENT) reason += ": install Graphviz (Debian package graphviz)";
+    reason = String("cannot run Graphviz's ") + kGraphvizProgram + " program (" + run.error + ")";
+    if (run.error_number == ENOENT) reason += ": install Graphviz (Debian package graphviz)";
     return false;
   }
   if (run.exit_status != 0) {
     reason = String("Graphviz's ") + kGraphvizProgram + " program failed (exit status " +
              std::to_string(run.exit_status) + ")";
-    if (!run.errors.empty()) reason += ":\n" + run.errors;
+    if (!errors.empty()) reason += ":\n" + errors;
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();
     return false;
   }
-  picture = run.output;
   return true;
 }
 

@@ -1,9 +1,14 @@
 // The library's windows on FLTK: message boxes, the big message window, the
-// waiting window and the widget helpers. Include this for all of them.
+// waiting window, the widget helpers, the paged report viewer, the simulator
+// panels and the drawing sheet. Include this for all of them.
 #pragma once
 
+#include "forms/afficheur.h"
 #include "forms/big_message.h"
 #include "forms/display.h"
 #include "forms/message_boxes.h"
+#include "forms/simulator_input.h"
+#include "forms/simulator_output.h"
+#include "forms/vision_sheet.h"
 #include "forms/wait_form.h"
 #include "forms/widget_helpers.h"

@@ -7,18 +7,57 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
-
-#include "util/platform.h"
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 extern char** environ;
 
-namespace zel {
+namespace zel::process {
 
 namespace {
 
-// Both ends of a pipe, closed on destruction unless taken.
+// posix_spawnp takes writable strings: copies that live until the call returns.
+class argument_vector {
+ public:
+  argument_vector(const String& program, const list_String& arguments) {
+    texts_.reserve(arguments.size() + 1);
+    texts_.push_back(program);
+    texts_.insert(texts_.end(), arguments.begin(), arguments.end());
+    argv_.reserve(texts_.size() + 1);
+    for (String& text : texts_) argv_.push_back(text.data());
+    argv_.push_back(nullptr);
+  }
+  char** data() { return argv_.data(); }
+
+ private:
+  std::vector<String> texts_;
+  std::vector<char*> argv_;
+};
+
+void refuse(run_result& result, int error) {
+  result.error_number = error;
+  result.error = std::strerror(error);
+}
+
+// Waits for the child and reads how it ended.
+void wait_for(pid_t child, run_result& result) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      refuse(result, errno);
+      return;
+    }
+  }
+  if (WIFEXITED(status)) {
+    result.exit_status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.exit_status = 128 + WTERMSIG(status);
+  }
+}
+
+// Both ends of a pipe, closed on destruction unless closed before.
 struct pipe_ends {
   int read = -1;
   int write = -1;
@@ -59,13 +98,17 @@ class sigpipe_held {
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
+  sigpipe_held(const sigpipe_held&) = delete;
+  sigpipe_held& operator=(const sigpipe_held&) = delete;
 
  private:
   sigset_t pipe_;
   sigset_t previous_;
 };
 
-bool append_available(int fd, String& into) {
+// Reads what is there; false at the end of the output (or on an error,
+// after which nothing more comes either).
+bool read_available(int fd, String& into) {
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -74,42 +117,56 @@ bool append_available(int fd, String& into) {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    return false;  // end of file, or an error: nothing more comes
+    return false;
   }
 }
 
 }  // namespace
 
-process_result run_program(const std::vector<String>& arguments, std::string_view input) {
-  process_result result;
-  if (arguments.empty()) {
-    result.error = EINVAL;
-    result.reason = platform::error_text(EINVAL);
+run_result run_program(const String& program, const list_String& arguments) {
+  run_result result;
+  if (program.empty()) {
+    result.error = "empty program name";
+    return result;
+  }
+  argument_vector argv(program, arguments);
+  pid_t child = 0;
+  const int failed = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (failed != 0) {
+    refuse(result, failed);
+    return result;
+  }
+  result.started = true;
+  wait_for(child, result);
+  return result;
+}
+
+run_result run_filter(const String& program, const list_String& arguments,
+                      std::string_view input, String& output, String& errors) {
+  run_result result;
+  output.clear();
+  errors.clear();
+  if (program.empty()) {
+    result.error = "empty program name";
     return result;
   }
   pipe_ends in, out, err;
   int error = 0;
   if (!in.open(&error) || !out.open(&error) || !err.open(&error)) {
-    result.error = error;
-    result.reason = platform::error_text(error);
+    refuse(result, error);
     return result;
   }
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in.read, 0);
   posix_spawn_file_actions_adddup2(&actions, out.write, 1);
   posix_spawn_file_actions_adddup2(&actions, err.write, 2);
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const String& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  argument_vector argv(program, arguments);
+  pid_t child = 0;
+  const int failed = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    result.error = spawned;
-    result.reason = platform::error_text(spawned);
+  if (failed != 0) {
+    refuse(result, failed);
     return result;
   }
   result.started = true;
@@ -120,8 +177,6 @@ process_result run_program(const std::vector<String>& arguments, std::string_vie
   // write() while the program waits for us to read its output.
   ::fcntl(in.write, F_SETFL, ::fcntl(in.write, F_GETFL) | O_NONBLOCK);
 
-  // Input, output and errors move together: a program that writes much
-  // before it has read everything must never wait on us while we wait on it.
   {
     sigpipe_held held;
     std::size_t written = 0;
@@ -129,24 +184,26 @@ process_result run_program(const std::vector<String>& arguments, std::string_vie
     while (out.read >= 0 || err.read >= 0) {
       pollfd fds[3];
       nfds_t count = 0;
-      int in_slot = -1, out_slot = -1, err_slot = -1;
+      pollfd* to_child = nullptr;
+      pollfd* from_output = nullptr;
+      pollfd* from_errors = nullptr;
       if (in.write >= 0) {
-        in_slot = static_cast<int>(count);
-        fds[count++] = {in.write, POLLOUT, 0};
+        fds[count] = {in.write, POLLOUT, 0};
+        to_child = &fds[count++];
       }
       if (out.read >= 0) {
-        out_slot = static_cast<int>(count);
-        fds[count++] = {out.read, POLLIN, 0};
+        fds[count] = {out.read, POLLIN, 0};
+        from_output = &fds[count++];
       }
       if (err.read >= 0) {
-        err_slot = static_cast<int>(count);
-        fds[count++] = {err.read, POLLIN, 0};
+        fds[count] = {err.read, POLLIN, 0};
+        from_errors = &fds[count++];
       }
       if (::poll(fds, count, -1) < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (in_slot >= 0 && fds[in_slot].revents != 0) {
+      if (to_child != nullptr && to_child->revents != 0) {
         const std::size_t chunk = std::min<std::size_t>(input.size() - written, 1 << 16);
         const ssize_t n = ::write(in.write, input.data() + written, chunk);
         if (n > 0) written += static_cast<std::size_t>(n);
@@ -154,27 +211,17 @@ process_result run_program(const std::vector<String>& arguments, std::string_vie
           pipe_ends::close_end(in.write);
         }
       }
-      if (out_slot >= 0 && fds[out_slot].revents != 0 && !append_available(out.read, result.output)) {
+      if (from_output != nullptr && from_output->revents != 0 && !read_available(out.read, output)) {
         pipe_ends::close_end(out.read);
       }
-      if (err_slot >= 0 && fds[err_slot].revents != 0 && !append_available(err.read, result.errors)) {
+      if (from_errors != nullptr && from_errors->revents != 0 && !read_available(err.read, errors)) {
         pipe_ends::close_end(err.read);
       }
     }
     pipe_ends::close_end(in.write);
   }
-
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      result.exit_status = -1;
-      return result;
-    }
-  }
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status)
-                       : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
-                                             : -1;
+  wait_for(child, result);
   return result;
 }
 
-}  // namespace zel
+}  // namespace zel::process

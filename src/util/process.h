@@ -1,34 +1,36 @@
-// Running another program (Graphviz's dot, for instance) as a child process:
-// its standard input is fed from a text, its standard output and standard
-// error are collected whole. The program is looked up in PATH and started
-// directly, never through a shell, so no argument is ever reinterpreted.
-//
-// Errors are not thrown: a program that cannot be started answers started ==
-// false with the system's reason (ENOENT's text when it is not installed).
-// Depends on platform.h and the standard library only.
+// Running another program and waiting for it: the only place where the
+// library starts a process. The program is run directly, never through a
+// command interpreter, so a name or an argument holding blanks, quotes or shell
+// operators reaches the program as it stands and is never read as a command.
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "util/lists.h"
 
-namespace zel {
+namespace zel::process {
 
-struct process_result {
-  bool started = false;  // false: the program could not be run; reason says why
-  int error = 0;         // the system's error number when it could not be run
-  String reason;
-  // The exit status, or 128 + the signal's number when a signal ended it.
-  int exit_status = -1;
-  String output;  // what it wrote on its standard output
-  String errors;  // what it wrote on its standard error
+struct run_result {
+  bool started = false;  // false: the program could not be run (error says why)
+  int exit_status = -1;  // its exit status; 128 + the signal number when a signal ended it
+  String error;          // empty when started
+  int error_number = 0;  // the system's error number when it could not be run (ENOENT: not found)
 };
 
-// Runs arguments[0] (looked up in PATH) with arguments, writes input on its
-// standard input and closes it, and waits for the program to end. A program
-// that stops reading early is not an error of ours: the rest of the input is
-// dropped, and the exit status tells how the program fared.
-process_result run_program(const std::vector<String>& arguments, std::string_view input);
+// Runs program with the arguments (argument 0 is the program text itself) and
+// waits for it to end. A program text without a slash is looked for in the
+// directories of PATH, as a shell would; the environment is this process's.
+run_result run_program(const String& program, const list_String& arguments);
 
-}  // namespace zel
+// The same for a program used as a filter (Graphviz's dot turning a graph
+// into a picture): input is written on its standard input, which is then
+// closed, and what it writes on its standard output and standard error is
+// collected whole into output and errors. The three move together, so a
+// program that writes much before it has read everything never waits on us
+// while we wait on it. A program that stops reading early is not an error
+// here: the rest of the input is dropped, and its exit status tells how it
+// fared.
+run_result run_filter(const String& program, const list_String& arguments,
+                      std::string_view input, String& output, String& errors);
+
+}  // namespace zel::process
