@@ -144,10 +144,16 @@ generated_automaton generate_one(const generate_request& request, int i,
         return result;
       }
     }
+    // Whole or not at all under its final name, but not pushed to the disk
+    // one file at a time: every member of a batch can be made again from
+    // its seed, and waiting for the disk after each file would make the
+    // batch as slow as the disk, whatever the number of threads.
+    write_options file_options = write_options::safe();
+    file_options.sync_before_rename = false;
     block_writer file;
     String reason;
     bool written = false;
-    if (file.open(result.file, write_options::safe(), &reason)) {
+    if (file.open(result.file, file_options, &reason)) {
       automaton.put_zel(file, request.name);
       written = file.close(&reason);
     }

@@ -164,6 +164,7 @@ bool block_writer::open(const String& path, const write_options& options, String
   target_ = path;
   temporary_.clear();
   block_size_ = std::max<std::size_t>(options.block_size, 1);
+  sync_ = options.sync_before_rename;
   // What a failed open's caller wrote before is dropped with the block.
   block_.resize(block_size_);
   const bool ok = options.through_temporary ? open_temporary(options) : open_in_place(options);
@@ -282,7 +283,7 @@ void block_writer::finish(bool keep) {
     const bool temporary = !temporary_.empty();
     // With a temporary file the bytes must be on the disk before the rename
     // makes them the target: a crash then leaves the old file or the new one.
-    if (keep && temporary && !failed_ && ::fsync(fd_) != 0) fail_with_error(errno);
+    if (keep && temporary && sync_ && !failed_ && ::fsync(fd_) != 0) fail_with_error(errno);
     if (::close(fd_) != 0 && keep) fail_with_error(errno);
     fd_ = -1;
     if (temporary) {

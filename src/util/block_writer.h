@@ -25,6 +25,14 @@
 //                         exists and is not a regular file is always refused; a
 //                         symbolic link (when not refused) is followed, and the
 //                         file it names is replaced, the link kept.
+//   sync_before_rename    with through_temporary: the bytes reach the disk
+//                         before the rename (on by default), so that a system
+//                         crash leaves the old file or the new one. A writer of
+//                         many files it can make again (a reproducible batch)
+//                         may turn it off: a failed write, a full disk or a
+//                         killed process still never leave a half file under
+//                         the final name, and the writer does not wait for the
+//                         disk after every file.
 //   refuse_symbolic_link  refuse a target whose last name is a symbolic link,
 //                         dangling or not.
 //   refuse_non_regular    refuse a target that exists and is not a regular file
@@ -61,6 +69,7 @@ struct write_options {
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 
   bool through_temporary = false;
+  bool sync_before_rename = true;
   bool refuse_symbolic_link = false;
   bool refuse_non_regular = false;
   bool refuse_hard_linked = false;
@@ -175,6 +184,7 @@ class block_writer {
   String target_;     // the file to write or replace
   String temporary_;  // the temporary file, when there is one
   std::size_t block_size_ = write_options::kDefaultBlockSize;
+  bool sync_ = true;
 };
 
 // Writes text to path as the whole content of the file, with the given
