@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <ostream>
 
 #include "cli/check.h"
@@ -25,8 +27,17 @@ constexpr int kProgressStates = 10000;
 
 struct generate_options {
   generate_request request;
-  bool seed_given = false;
+  std::string seed_text;
+  CLI::Option* seed = nullptr;
 };
+
+// A seed is read whole: CLI11's own conversion would take -1, or a number
+// past 2^64 - 1, for another number without a word.
+bool read_seed(const std::string& text, std::uint64_t& seed) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seed);
+  return !text.empty() && error == std::errc() && stop == end;
+}
 
 void add_generate(CLI::App& app, generate_options& o) {
   CLI::App* sub = app.add_subcommand(
@@ -50,9 +61,10 @@ void add_generate(CLI::App& app, generate_options& o) {
   sub->add_flag("--one-action", shape.alone, "At most one output action per transition");
   sub->add_flag("--graph-only", shape.graph_only,
                 "States and transitions only: no receptivities, actions or determinism test");
-  sub->add_option("--seed", o.request.seed,
-                  "Seed of the batch (default: from the clock, printed on standard error)")
-      ->each([&o](const std::string&) { o.seed_given = true; });
+  o.seed = sub->add_option("--seed", o.seed_text,
+                  "Seed of the batch, 0 to 2^64 - 1 (default: from the clock, printed on standard "
+                  "error)")
+               ->type_name("UINT");
   sub->add_option("--count", o.request.count, "Number of automata: NAME-1.zel ... NAME-K.zel")
       ->check(CLI::Range(1, INT_MAX));
   sub->add_option("--index", o.request.index,
@@ -76,7 +88,13 @@ int generate(generate_options& o, std::ostream& err) {
     err << "zel: error: --index " << request.index << " is past --count " << request.count << '\n';
     return kUsage;
   }
-  if (!o.seed_given) {
+  if (o.seed->count() > 0) {
+    if (!read_seed(o.seed_text, request.seed)) {
+      err << "zel: error: --seed: " << o.seed_text
+          << " is not a whole number from 0 to 18446744073709551615\n";
+      return kUsage;
+    }
+  } else {
     request.seed = seed_from_clock();
     err << "zel: seed " << request.seed << " (repeat with --seed " << request.seed << ")\n";
   }

@@ -33,6 +33,8 @@ progress_bar::~progress_bar() { finish(); }
 
 void progress_bar::show(long long done, long long items_done, long long items_total) {
   const String line = progress_line(done, total_, items_done, items_total, what_);
+  if (drawn_ && line == last_) return;
+  last_ = line;
   err_ << '\r' << line;
   // A shorter line than the last leaves no tail of it behind.
   if (line.size() < width_) err_ << String(width_ - line.size(), ' ');

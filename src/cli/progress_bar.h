@@ -29,6 +29,7 @@ class progress_bar {
   long long total_;
   String what_;
   bool drawn_ = false;
+  String last_;
   std::size_t width_ = 0;  // characters of the last line drawn
 };
 
