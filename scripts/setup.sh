@@ -14,7 +14,7 @@ packages=(
   libbdd-dev locales time
   qpdf poppler-utils
   berkeley-abc ghdl
-  libcli11-dev nlohmann-json3-dev graphviz jq
+  libcli11-dev nlohmann-json3-dev graphviz jq libxml2-utils
 )
 
 missing=()

@@ -108,8 +108,10 @@ String dot_transition_label(const zel_tpen_fichier& automaton, int i) {
 }
 
 void put_dot(const zel_tpen_fichier& automaton, std::ostream& os, const String& name) {
+  // Straight edges: Graphviz's spline routers (2.42, Debian 12) crash or do
+  // not finish on generated automata once every node is pinned.
   os << "digraph " << dot_quoted(name) << " {\n"
-     << "  graph [layout=neato, splines=true, outputorder=edgesfirst, fontname=\"Helvetica\"];\n"
+     << "  graph [layout=neato, splines=line, outputorder=edgesfirst, fontname=\"Helvetica\"];\n"
      << "  node [shape=circle, fontname=\"Helvetica\", fontsize=10];\n"
      << "  edge [fontname=\"Helvetica\", fontsize=9];\n";
 

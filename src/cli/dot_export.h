@@ -10,9 +10,10 @@
 //
 // Every node is pinned where the automaton draws it (pos "x,y!", in inches,
 // y pointing up) and the graph asks for the neato layout, which keeps pinned
-// nodes in place and routes the edges between them: `dot -Tsvg`, `neato
-// -Tsvg` and any viewer that honours the layout attribute draw the states
-// where the automaton's own drawing has them.
+// nodes in place: `dot -Tsvg`, `neato -Tsvg` and any viewer that honours the
+// layout attribute draw the states where the automaton's own drawing has
+// them. Edges are straight lines between them, as the generator draws its
+// transitions (its polylines run through the midpoint).
 #pragma once
 
 #include <iosfwd>
