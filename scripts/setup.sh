@@ -15,6 +15,7 @@ packages=(
   qpdf poppler-utils
   berkeley-abc ghdl
   fig2dev
+  libcli11-dev nlohmann-json3-dev graphviz jq libxml2-utils
 )
 
 missing=()

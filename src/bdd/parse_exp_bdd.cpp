@@ -13,7 +13,7 @@
 
 namespace zel {
 
-class_exp_bdd_parser* current_exp_bdd_parser = nullptr;
+thread_local class_exp_bdd_parser* current_exp_bdd_parser = nullptr;
 
 namespace {
 
@@ -29,8 +29,9 @@ struct stack_value {
   std::size_t end = 0;
 };
 
-// One parse runs at a time (the scanner and the grammar reach their parser
-// through one pointer), so the parses share one workspace and reuse its room.
+// One parse runs at a time on a thread (the scanner and the grammar reach
+// their parser through the thread's one pointer), so the parses of a thread
+// share one workspace and reuse its room.
 struct parse_workspace {
   std::vector<stack_value> values;
   std::vector<long> literals;  // variable id + 1, negated for a negative literal
@@ -42,7 +43,7 @@ struct parse_workspace {
 };
 
 parse_workspace& workspace() {
-  static parse_workspace shared;
+  static thread_local parse_workspace shared;
   return shared;
 }
 

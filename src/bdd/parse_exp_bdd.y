@@ -12,6 +12,9 @@
 // examined by a shift.
 
 %define api.prefix {zel_exp_bdd_}
+// Pure: the look-ahead and its value live in the parse call, not in globals,
+// so threads parse side by side.
+%define api.pure full
 
 %code requires {
 #include <cstddef>
@@ -34,7 +37,7 @@ struct zel_exp_bdd_span {
 // 170 KB.
 #define YYSTACK_USE_ALLOCA 1
 
-int zel_exp_bdd_lex();
+int zel_exp_bdd_lex(ZEL_EXP_BDD_STYPE* value);
 void zel_exp_bdd_error(const char* message);
 
 namespace {
@@ -122,11 +125,11 @@ static_assert(YYNTOKENS == zel::kExpBddTokenCount + 3,
 
 // A name's value tells where it stands in the input, so that the actions
 // read it there whatever token the parser has looked at since.
-int zel_exp_bdd_lex() {
+int zel_exp_bdd_lex(ZEL_EXP_BDD_STYPE* value) {
   int code = zel::exp_bddlex();
   if (code == NAME) {
-    zel_exp_bdd_lval.name.begin = parser().token_begin;
-    zel_exp_bdd_lval.name.length = parser().token.size();
+    value->name.begin = parser().token_begin;
+    value->name.length = parser().token.size();
   }
   return code;
 }

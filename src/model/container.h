@@ -29,6 +29,8 @@
 
 namespace zel {
 
+class block_writer;
+
 using list_etats = std::vector<zel_tpen_etat>;
 
 class zel_tpen_fichier {
@@ -216,6 +218,9 @@ class zel_tpen_fichier {
   // Returns false when the file cannot be created or written; the system's
   // reason then goes into *raison when raison is not null.
   bool put_zel(const String& fichier, const String& nom_automate, String* raison = nullptr) const;
+  // The same text into a writer that its caller opened (a file with the
+  // options it chose, or a stream) and closes; nothing under a negative model.
+  void put_zel(block_writer& file, const String& nom_automate) const;
 
   // ------------------------------------------------------------ determinism (determinism.cpp)
   // 1 when every receptivity parses and no state is ambiguous or, under models
