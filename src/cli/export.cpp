@@ -134,14 +134,21 @@ int run_export(const String& file, export_format format, const String& output, s
           case export_format::zel:
             automaton.put_zel(writer, name);
             break;
+          case export_format::le:
+            automaton.put_le(writer.stream(), name);
+            break;
+          case export_format::esterel:
+            automaton.put_strl5(writer.stream(), name);
+            break;
+          case export_format::fig:
+            automaton.put_xfig(writer.stream());
+            break;
           case export_format::dot:
             put_dot(automaton, writer.stream(), name);
             break;
           case export_format::svg:
           case export_format::png:
             writer.append(picture);
-            break;
-          default:
             break;
         }
         writer.stream().flush();

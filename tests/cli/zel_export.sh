@@ -92,6 +92,28 @@ run export sub/pic.zel --to zel -o copy.zel
 expect "a copy" same_text "$work/pic-before.zel" "$work/run/copy.zel"
 report "export --to zel"
 
+# ---------------------------------------------------------------- the library's exporters
+for format in le esterel fig; do
+  run export sub/pic.zel --to $format -o -
+  expect "$format: status" status_is 0
+  cp "$work/out" "$work/pic-stdout.$format"
+  run export sub/pic.zel --to $format
+  expect "$format: status" status_is 0
+  expect "$format: standard error" empty "$work/err"
+done
+expect "le beside the input" holds "$work/run/sub/pic.le" 'module pic : '
+expect "le's automaton" holds "$work/run/sub/pic.le" 'state8'
+expect "esterel beside the input" holds "$work/run/sub/pic.strl" 'module pic : '
+expect "esterel's inputs" holds "$work/run/sub/pic.strl" 'I2'
+expect "fig beside the input" holds "$work/run/sub/pic.fig" '#FIG 3.2'
+expect "fig2dev reads the figure" fig2dev -L eps "$work/run/sub/pic.fig" "$work/pic.eps"
+expect "fig2dev drew the states" holds "$work/pic.eps" 'state8'
+expect "le: the same on standard output" same_text "$work/run/sub/pic.le" "$work/pic-stdout.le"
+expect "esterel: the same on standard output" same_text "$work/run/sub/pic.strl" "$work/pic-stdout.esterel"
+expect "fig: the same on standard output" same_text "$work/run/sub/pic.fig" "$work/pic-stdout.fig"
+rm "$work/run/sub/pic.le" "$work/run/sub/pic.strl" "$work/run/sub/pic.fig"
+report "export --to le, esterel, fig"
+
 # ---------------------------------------------------------------- failures leave nothing behind
 printf 'old picture\n' >"$work/run/old.svg"
 PATH=/nonexistent run export sub/pic.zel --to svg -o old.svg
