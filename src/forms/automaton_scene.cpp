@@ -188,6 +188,15 @@ bool clip_segment(scene_point& a, scene_point& b, const scene_rect& r) {
   return true;
 }
 
+scene_paths::scene_paths(const automaton_scene& scene) {
+  start_.reserve(scene.transitions.size() + 1);
+  for (int t = 0; t < static_cast<int>(scene.transitions.size()); ++t) {
+    const std::vector<scene_point> path = transition_path(scene, t);
+    points_.insert(points_.end(), path.begin(), path.end());
+    start_.push_back(points_.size());
+  }
+}
+
 // ---------------------------------------------------------------- the index
 
 namespace {
@@ -211,7 +220,7 @@ scene_index::cell_box scene_index::box_on(const level& l, const scene_rect& r) c
   return {column(r.left), row(r.top), column(r.right), row(r.bottom)};
 }
 
-scene_index::scene_index(const automaton_scene& scene) {
+scene_index::scene_index(const automaton_scene& scene, const scene_paths& paths) {
   bounds_ = scene.bounds();
   transition_count_ = static_cast<int>(scene.transitions.size());
   seen_.assign(scene.transitions.size(), 0);
@@ -269,10 +278,9 @@ scene_index::scene_index(const automaton_scene& scene) {
     }
   };
   for (int t = 0; t < transition_count_; ++t) {
-    const std::vector<scene_point> path = transition_path(scene, t);
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-      const scene_point& a = path[i];
-      const scene_point& b = path[i + 1];
+    for (const scene_point* p = paths.begin(t); p != paths.end(t) && p + 1 != paths.end(t); ++p) {
+      const scene_point& a = p[0];
+      const scene_point& b = p[1];
       add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, t);
     }
     const scene_transition& tr = scene.transitions[static_cast<std::size_t>(t)];

@@ -77,6 +77,23 @@ struct automaton_scene {
 // nothing is left outside the circles (two states drawn one over the other).
 std::vector<scene_point> transition_path(const automaton_scene& scene, int t);
 
+// The paths of every transition of a scene, computed once: what the index is
+// built from and what a view draws.
+class scene_paths {
+ public:
+  scene_paths() = default;
+  explicit scene_paths(const automaton_scene& scene);
+
+  // The points of transition t's path: [begin(t), end(t)).
+  const scene_point* begin(int t) const { return points_.data() + start_[t]; }
+  const scene_point* end(int t) const { return points_.data() + start_[t + 1]; }
+  int size() const { return static_cast<int>(start_.size()) - 1; }
+
+ private:
+  std::vector<scene_point> points_;
+  std::vector<std::size_t> start_ = {0};
+};
+
 // The segment from a to b clipped to the rectangle: false when none of it is
 // inside, else a and b moved onto the rectangle's border where they were
 // outside.
@@ -99,7 +116,8 @@ class scene_index {
   static constexpr int kMostCells = 16;
 
   scene_index() = default;
-  explicit scene_index(const automaton_scene& scene);
+  scene_index(const automaton_scene& scene, const scene_paths& paths);
+  explicit scene_index(const automaton_scene& scene) : scene_index(scene, scene_paths(scene)) {}
 
   // The states whose centre lies in r grown by the largest radius, and the
   // transitions that may cross r, each once, in increasing order.
