@@ -77,69 +77,91 @@ scene_rect automaton_scene::bounds() const {
   return r;
 }
 
-std::vector<scene_point> transition_path(const automaton_scene& scene, int t) {
-  std::vector<scene_point> path;
-  if (t < 0 || t >= static_cast<int>(scene.transitions.size())) return path;
+namespace {
+
+// The path of transition t appended to out; raw is room for the untrimmed
+// polyline, reused from one transition to the next so that building the paths
+// of a million transitions allocates next to nothing.
+void append_path(const automaton_scene& scene, int t, std::vector<scene_point>& raw,
+                 std::vector<scene_point>& out) {
+  raw.clear();
+  if (t < 0 || t >= static_cast<int>(scene.transitions.size())) return;
   const scene_transition& tr = scene.transitions[static_cast<std::size_t>(t)];
   const int n = static_cast<int>(scene.states.size());
-  if (tr.from < -1 || tr.from >= n || tr.to < -1 || tr.to >= n) return path;
-  std::vector<scene_point> points;
-  for (std::size_t i = 0; i + 1 < tr.points.size(); i += 2)
-    points.push_back({tr.points[i], tr.points[i + 1]});
-
+  if (tr.from < -1 || tr.from >= n || tr.to < -1 || tr.to >= n) return;
   const scene_state* from =
       tr.from >= 0 ? &scene.states[static_cast<std::size_t>(tr.from)] : nullptr;
   const scene_state* to = tr.to >= 0 ? &scene.states[static_cast<std::size_t>(tr.to)] : nullptr;
-  if (from != nullptr && from == to && points.size() < 2) {
+  const std::size_t given = tr.points.size() / 2;
+
+  if (from != nullptr) {
+    raw.push_back(centre_of(*from));
+  } else if (given == 0 && to != nullptr) {
+    raw.push_back({to->x - to->diameter / 2 - to->diameter * kStubLength, to->y});
+  }
+  if (from != nullptr && from == to && given < 2) {
     const scene_point c = centre_of(*from);
     scene_point direction{0, -1};
-    if (points.size() == 1) {
-      const double length = distance(points[0], c);
-      if (length > 0) direction = {(points[0].x - c.x) / length, (points[0].y - c.y) / length};
+    if (given == 1) {
+      const scene_point p{tr.points[0], tr.points[1]};
+      const double length = distance(p, c);
+      if (length > 0) direction = {(p.x - c.x) / length, (p.y - c.y) / length};
     }
     const scene_point across{-direction.y, direction.x};
     const double reach = from->diameter / 2 + from->diameter * kLoopReach;
     const double half = from->diameter * kLoopHalfWidth;
     const scene_point tip{c.x + direction.x * reach, c.y + direction.y * reach};
-    points = {{tip.x - across.x * half, tip.y - across.y * half},
-              {tip.x + across.x * half, tip.y + across.y * half}};
+    raw.push_back({tip.x - across.x * half, tip.y - across.y * half});
+    raw.push_back({tip.x + across.x * half, tip.y + across.y * half});
+  } else {
+    for (std::size_t i = 0; i < given; ++i) raw.push_back({tr.points[2 * i], tr.points[2 * i + 1]});
   }
-
-  if (from != nullptr) {
-    path.push_back(centre_of(*from));
-  } else if (points.empty() && to != nullptr) {
-    path.push_back({to->x - to->diameter / 2 - to->diameter * kStubLength, to->y});
-  }
-  path.insert(path.end(), points.begin(), points.end());
   if (to != nullptr) {
-    path.push_back(centre_of(*to));
-  } else if (points.empty() && from != nullptr) {
-    path.push_back({from->x + from->diameter / 2 + from->diameter * kStubLength, from->y});
+    raw.push_back(centre_of(*to));
+  } else if (given == 0 && from != nullptr) {
+    raw.push_back({from->x + from->diameter / 2 + from->diameter * kStubLength, from->y});
   }
 
-  // The start leaves the upstream circle at the first point outside it.
+  // The path runs from raw[first] to raw[last], its ends moved onto the
+  // borders: it leaves the upstream circle at the first point outside it and
+  // enters the downstream one after the last point outside it.
+  if (raw.size() < 2) return;
+  std::size_t first = 0;
+  std::size_t last = raw.size() - 1;
+  scene_point start = raw[first];
+  scene_point end = raw[last];
   if (from != nullptr) {
     const scene_point c = centre_of(*from);
     const double r = from->diameter / 2;
-    std::size_t out = 1;
-    while (out < path.size() && distance(path[out], c) <= r) ++out;
-    if (out == path.size()) return {};
-    const scene_point border = circle_crossing(path[out - 1], path[out], c, r, true);
-    path.erase(path.begin(), path.begin() + static_cast<long>(out));
-    path.insert(path.begin(), border);
+    std::size_t out_of = 1;
+    while (out_of < raw.size() && distance(raw[out_of], c) <= r) ++out_of;
+    if (out_of == raw.size()) return;
+    start = circle_crossing(raw[out_of - 1], raw[out_of], c, r, true);
+    first = out_of - 1;
   }
-  // The end enters the downstream circle after the last point outside it.
   if (to != nullptr) {
     const scene_point c = centre_of(*to);
     const double r = to->diameter / 2;
-    std::size_t out = path.size() - 1;
-    while (out > 0 && distance(path[out - 1], c) <= r) --out;
-    if (out == 0) return {};
-    const scene_point border = circle_crossing(path[out - 1], path[out], c, r, false);
-    path.erase(path.begin() + static_cast<long>(out), path.end());
-    path.push_back(border);
+    std::size_t out_of = raw.size() - 1;
+    while (out_of > first + 1 && distance(raw[out_of - 1], c) <= r) --out_of;
+    // The segment that enters the circle starts at the path's own start when
+    // it is the first one left.
+    const scene_point before = out_of - 1 == first ? start : raw[out_of - 1];
+    if (distance(before, c) <= r) return;
+    end = circle_crossing(before, raw[out_of], c, r, false);
+    last = out_of;
   }
-  if (path.size() < 2) return {};
+  out.push_back(start);
+  for (std::size_t i = first + 1; i < last; ++i) out.push_back(raw[i]);
+  out.push_back(end);
+}
+
+}  // namespace
+
+std::vector<scene_point> transition_path(const automaton_scene& scene, int t) {
+  std::vector<scene_point> raw;
+  std::vector<scene_point> path;
+  append_path(scene, t, raw, path);
   return path;
 }
 
@@ -190,23 +212,18 @@ bool clip_segment(scene_point& a, scene_point& b, const scene_rect& r) {
 
 scene_paths::scene_paths(const automaton_scene& scene) {
   start_.reserve(scene.transitions.size() + 1);
+  // Room for every path: its given points, its two ends, two more for a loop.
+  std::size_t room = 0;
+  for (const scene_transition& t : scene.transitions) room += t.points.size() / 2 + 4;
+  points_.reserve(room);
+  std::vector<scene_point> raw;
   for (int t = 0; t < static_cast<int>(scene.transitions.size()); ++t) {
-    const std::vector<scene_point> path = transition_path(scene, t);
-    points_.insert(points_.end(), path.begin(), path.end());
+    append_path(scene, t, raw, points_);
     start_.push_back(points_.size());
   }
 }
 
 // ---------------------------------------------------------------- the index
-
-namespace {
-
-struct pending_entry {
-  std::uint32_t cell;
-  int id;
-};
-
-}  // namespace
 
 scene_index::cell_box scene_index::box_on(const level& l, const scene_rect& r) const {
   auto column = [&](double x) {
@@ -233,60 +250,77 @@ scene_index::scene_index(const automaton_scene& scene, const scene_paths& paths)
     l.cell = cell;
     l.columns = static_cast<int>(std::floor((bounds_.right - bounds_.left) / cell)) + 1;
     l.rows = static_cast<int>(std::floor((bounds_.bottom - bounds_.top) / cell)) + 1;
+    l.start.assign(static_cast<std::size_t>(l.columns) * l.rows + 1, 0);
     return l;
   };
-  // Fills the level's cells from its entries, grouped by cell in one pass.
-  auto fill = [](level& l, const std::vector<pending_entry>& pending) {
-    l.start.assign(static_cast<std::size_t>(l.columns) * l.rows + 1, 0);
-    for (const pending_entry& e : pending) ++l.start[e.cell + 1];
-    for (std::size_t c = 1; c < l.start.size(); ++c) l.start[c] += l.start[c - 1];
-    l.entries.resize(pending.size());
-    std::vector<std::uint32_t> next(l.start.begin(), l.start.end() - 1);
-    for (const pending_entry& e : pending) l.entries[next[e.cell]++] = e.id;
-  };
 
+  // The states: one cell each, counted, then placed.
   states_ = make_level(finest);
-  std::vector<pending_entry> pending;
-  for (std::size_t i = 0; i < scene.states.size(); ++i) {
-    const scene_state& s = scene.states[i];
+  std::vector<std::uint32_t> cell_of_state;
+  cell_of_state.reserve(scene.states.size());
+  for (const scene_state& s : scene.states) {
     largest_radius_ = std::max(largest_radius_, s.diameter / 2);
     centres_.push_back({s.x, s.y});
     const cell_box box = box_on(states_, {s.x, s.y, s.x, s.y});
-    pending.push_back(
-        {static_cast<std::uint32_t>(box.r0) * states_.columns + static_cast<std::uint32_t>(box.c0),
-         static_cast<int>(i)});
+    cell_of_state.push_back(static_cast<std::uint32_t>(box.r0) * states_.columns +
+                            static_cast<std::uint32_t>(box.c0));
+    ++states_.start[cell_of_state.back() + 1];
   }
-  fill(states_, pending);
+  for (std::size_t c = 1; c < states_.start.size(); ++c) states_.start[c] += states_.start[c - 1];
+  states_.entries.resize(scene.states.size());
+  {
+    std::vector<std::uint32_t> next(states_.start.begin(), states_.start.end() - 1);
+    for (std::size_t i = 0; i < scene.states.size(); ++i)
+      states_.entries[next[cell_of_state[i]]++] = static_cast<int>(i);
+  }
 
+  // The transitions, in two passes over their boxes (each segment's, and the
+  // label's point): one that counts the entries of each cell, one that places
+  // them, so that no list of pending entries is ever held.
   for (double cell = finest;; cell *= kLevelRatio) {
     levels_.push_back(make_level(cell));
     if (levels_.back().columns == 1 && levels_.back().rows == 1) break;
   }
-  std::vector<std::vector<pending_entry>> by_level(levels_.size());
-  auto add = [&](const scene_rect& r, int id) {
+  auto each_box = [&](auto visit) {
+    for (int t = 0; t < transition_count_; ++t) {
+      const scene_point* end = paths.end(t);
+      for (const scene_point* p = paths.begin(t); p != end && p + 1 != end; ++p) {
+        visit(scene_rect{std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y),
+                         std::max(p[0].x, p[1].x), std::max(p[0].y, p[1].y)},
+              t);
+      }
+      const scene_transition& tr = scene.transitions[static_cast<std::size_t>(t)];
+      visit(scene_rect{tr.label_x, tr.label_y, tr.label_x, tr.label_y}, t);
+    }
+  };
+  // The finest level where the box takes at most kMostCells cells, and its cells.
+  auto place = [&](const scene_rect& r, auto on_cell) {
     for (std::size_t k = 0; k < levels_.size(); ++k) {
-      const level& l = levels_[k];
+      level& l = levels_[k];
       const cell_box box = box_on(l, r);
       const long cells = static_cast<long>(box.c1 - box.c0 + 1) * (box.r1 - box.r0 + 1);
       if (cells > kMostCells && k + 1 < levels_.size()) continue;
       for (int row = box.r0; row <= box.r1; ++row)
         for (int column = box.c0; column <= box.c1; ++column)
-          by_level[k].push_back(
-              {static_cast<std::uint32_t>(row) * l.columns + static_cast<std::uint32_t>(column),
-               id});
+          on_cell(l, static_cast<std::size_t>(row) * l.columns + static_cast<std::size_t>(column));
       return;
     }
   };
-  for (int t = 0; t < transition_count_; ++t) {
-    for (const scene_point* p = paths.begin(t); p != paths.end(t) && p + 1 != paths.end(t); ++p) {
-      const scene_point& a = p[0];
-      const scene_point& b = p[1];
-      add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, t);
-    }
-    const scene_transition& tr = scene.transitions[static_cast<std::size_t>(t)];
-    add({tr.label_x, tr.label_y, tr.label_x, tr.label_y}, t);
+  each_box([&](const scene_rect& r, int) {
+    place(r, [](level& l, std::size_t c) { ++l.start[c + 1]; });
+  });
+  std::vector<std::vector<std::uint32_t>> next(levels_.size());
+  for (std::size_t k = 0; k < levels_.size(); ++k) {
+    level& l = levels_[k];
+    for (std::size_t c = 1; c < l.start.size(); ++c) l.start[c] += l.start[c - 1];
+    l.entries.resize(l.start.back());
+    next[k].assign(l.start.begin(), l.start.end() - 1);
   }
-  for (std::size_t k = 0; k < levels_.size(); ++k) fill(levels_[k], by_level[k]);
+  each_box([&](const scene_rect& r, int t) {
+    place(r, [&](level& l, std::size_t c) {
+      l.entries[next[static_cast<std::size_t>(&l - levels_.data())][c]++] = t;
+    });
+  });
 }
 
 void scene_index::query(const scene_rect& r, std::vector<int>& states,

@@ -113,7 +113,7 @@ bool clip_segment(scene_point& a, scene_point& b, const scene_rect& r);
 // clips each segment anyway.
 class scene_index {
  public:
-  static constexpr int kMostCells = 16;
+  static constexpr int kMostCells = 4;
 
   scene_index() = default;
   scene_index(const automaton_scene& scene, const scene_paths& paths);

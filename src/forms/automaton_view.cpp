@@ -23,6 +23,9 @@ constexpr double kClipMargin = 4;
 constexpr int kNameDiameter = 8;
 constexpr double kLabelScale = 8;
 constexpr std::size_t kMostLabels = 2000;
+// Past this many transitions in view, arrow heads are left out: each would
+// be a few pixels on a picture where nothing can be told apart.
+constexpr std::size_t kMostHeads = 50000;
 // The open arrow head: its length between these (a quarter of a drawing unit
 // in between) and its half-angle in radians.
 constexpr double kShortestHead = 4;
@@ -216,32 +219,52 @@ void OFL_automaton_view::draw() {
 }
 
 void OFL_automaton_view::draw_transitions(const std::vector<int>& ids, const scene_rect& pixels) {
-  strokes_.clear();
-  const int head = static_cast<int>(std::min(kLongestHead, std::max(kShortestHead, scale_ / 4)));
+  // The index's answer may hold transitions that only come near: those that
+  // do show come first, so that the budget counts nothing else.
+  shown_transitions_.clear();
   for (int t : ids) {
-    const scene_point* first = paths_.begin(t);
     const scene_point* last = paths_.end(t);
-    bool drawn = false;
-    for (const scene_point* p = first; p != last && p + 1 != last; ++p) {
+    for (const scene_point* p = paths_.begin(t); p != last && p + 1 != last; ++p) {
+      scene_point a = to_pixels(p[0].x, p[0].y);
+      scene_point b = to_pixels(p[1].x, p[1].y);
+      if (clip_segment(a, b, pixels)) {
+        shown_transitions_.push_back(t);
+        break;
+      }
+    }
+  }
+  drawn_.in_view = static_cast<int>(shown_transitions_.size());
+  const bool heads = shown_transitions_.size() <= kMostHeads;
+  // Past the budget, one transition in `stride`, spread evenly over the view.
+  drawn_.stride = static_cast<int>(std::max<std::size_t>(
+      1, (shown_transitions_.size() + kMostTransitionsDrawn - 1) / kMostTransitionsDrawn));
+  const int head = static_cast<int>(std::min(kLongestHead, std::max(kShortestHead, scale_ / 4)));
+  strokes_.clear();
+  for (std::size_t k = 0; k < shown_transitions_.size();
+       k += static_cast<std::size_t>(drawn_.stride)) {
+    const int t = shown_transitions_[k];
+    const scene_point* last = paths_.end(t);
+    for (const scene_point* p = paths_.begin(t); p != last && p + 1 != last; ++p) {
       scene_point a = to_pixels(p[0].x, p[0].y);
       scene_point b = to_pixels(p[1].x, p[1].y);
       const scene_point end = b;
       if (!clip_segment(a, b, pixels)) continue;
-      drawn = true;
       const sheet_point from{pixel(a.x), pixel(a.y)};
       const sheet_point to{pixel(b.x), pixel(b.y)};
       strokes_.push_back(from);
       strokes_.push_back(to);
       // The head on the transition's end, when that end is in view.
-      if (p + 2 == last && b == end && !(from == to)) {
+      if (heads && p + 2 == last && b == end && !(from == to)) {
         const arrow_head_points h = arrow_head_of(from.x, from.y, to.x, to.y, head, kHeadAngle);
         strokes_.insert(strokes_.end(), {h.p1, to, h.p2, to});
       }
     }
-    if (drawn) ++drawn_.transitions;
+    ++drawn_.transitions;
   }
   sheet_.ofl_lines(strokes_, kTransitionColour);
 
+  // Labels of the transitions near the view: a label may show when its
+  // transition does not.
   if (scale_ < kLabelScale || ids.size() > kMostLabels) return;
   drawn_.labels = true;
   for (int t : ids) {

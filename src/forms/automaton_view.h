@@ -15,8 +15,9 @@
 // transitions may lie in the view, and each segment is clipped in drawing
 // units before it becomes integer pixels (X11 coordinates are 16 bits wide,
 // a zoomed-in segment is not). Texts are left out where they could not be
-// read: names below a few pixels of circle, labels when the transitions in
-// view are too many or too small.
+// read: names below a few pixels of circle, labels and arrow heads when the
+// transitions in view are too many or too small. Past kMostTransitionsDrawn
+// transitions in view, one in every few is drawn.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -41,6 +42,10 @@ class OFL_automaton_view : public Fl_Widget {
   static constexpr double kReadableScale = 12;
   static constexpr double kLargeStartScale = 24;
   static constexpr double kLargestStartScale = 60;
+  // The most transitions one redraw draws. Past it, the view is too dense to
+  // tell one from another, and one in every few, spread evenly, gives the
+  // same picture in a fraction of the time: last_drawn() tells how many.
+  static constexpr std::size_t kMostTransitionsDrawn = 100000;
 
   OFL_automaton_view(int x, int y, int w, int h, const char* label = nullptr);
   ~OFL_automaton_view() override;
@@ -81,6 +86,8 @@ class OFL_automaton_view : public Fl_Widget {
   struct drawn_counts {
     int states = 0;
     int transitions = 0;
+    int in_view = 0;  // the transitions that show
+    int stride = 1;   // one in `stride` of them drawn: 1 when all are
     bool labels = false;
   };
   const drawn_counts& last_drawn() const { return drawn_; }
@@ -109,6 +116,7 @@ class OFL_automaton_view : public Fl_Widget {
   // Kept between draws so that a redraw allocates nothing new.
   std::vector<int> visible_states_;
   std::vector<int> visible_transitions_;
+  std::vector<int> shown_transitions_;
   std::vector<sheet_point> strokes_;
 };
 

@@ -69,9 +69,13 @@ void OFD_automaton_viewer::show_status() {
   const std::size_t transitions = scene_ ? scene_->transitions.size() : 0;
   char scale[32];
   std::snprintf(scale, sizeof scale, "%.3g", view_->scale());
-  const String text = std::to_string(states) + " states, " + std::to_string(transitions) +
-                      " transitions    scale " + scale +
-                      " px/unit    wheel, + -: zoom    drag, arrows: scroll    f: fit";
+  String text = std::to_string(states) + " states, " + std::to_string(transitions) +
+                " transitions    scale " + scale +
+                " px/unit    wheel, + -: zoom    drag, arrows: scroll    f: fit";
+  shown_stride_ = view_->last_drawn().stride;
+  if (shown_stride_ > 1)
+    text = "so dense that 1 transition in " + std::to_string(shown_stride_) +
+           " is drawn: zoom in to see them all    " + text;
   status_->copy_label(text.c_str());
 }
 
@@ -110,6 +114,8 @@ bool OFD_automaton_viewer::poll() {
     if (queued != window_ && queued != close_) view_->take_focus();
   }
   if (!window_->shown()) finished_ = true;
+  // A redraw may have thinned the transitions, or stopped thinning them.
+  if (view_->last_drawn().stride != shown_stride_) show_status();
   return finished_;
 }
 

@@ -1,6 +1,7 @@
 // The window of an automaton view: an OFL_automaton_view filling it, and a
 // bar below with the buttons "fit", "+", "-" and "close" and a line that tells
-// the size of the automaton, the scale and how to move the view. The window
+// the size of the automaton, the scale, how to move the view, and when the
+// view is so dense that only some of the transitions are drawn. The window
 // is as large as the screen allows, up to 1000 by 760 pixels.
 //
 // Building the window (the constructor) is kept apart from its loop (open,
@@ -54,6 +55,7 @@ class OFD_automaton_viewer {
   std::shared_ptr<const automaton_scene> scene_;
   String title_;
   bool finished_ = false;
+  int shown_stride_ = 1;  // as the status line tells it
   Fl_Double_Window* window_ = nullptr;
   OFL_automaton_view* view_ = nullptr;
   Fl_Box* status_ = nullptr;

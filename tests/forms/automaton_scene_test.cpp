@@ -211,7 +211,7 @@ TEST(automaton_scene, index_answers_with_what_is_near) {
   std::vector<int> states, transitions;
   index.query({200, 200, 215, 215}, states, transitions);
   EXPECT_EQ(states.size(), 16u);
-  EXPECT_LT(transitions.size(), 40u);
+  EXPECT_LT(transitions.size(), 100u);  // out of 10,001
   // Both diagonals cross the middle of the grid.
   EXPECT_EQ(std::count(transitions.begin(), transitions.end(), side * side - 1), 1);
   EXPECT_EQ(std::count(transitions.begin(), transitions.end(), side * side), 1);

@@ -272,6 +272,31 @@ TEST_F(automaton_view_test, a_large_automaton_is_drawn_a_window_at_a_time) {
   window.hide();
 }
 
+// Past the budget of a redraw, one transition in every few is drawn, and the
+// view says how many.
+TEST_F(automaton_view_test, a_view_too_dense_to_read_is_thinned) {
+  Fl_Double_Window window(400, 200);
+  OFL_automaton_view view(0, 0, 400, 200);
+  window.end();
+  auto scene = two_states();
+  const int many = static_cast<int>(OFL_automaton_view::kMostTransitionsDrawn) + 10;
+  for (int i = 0; i < many; ++i) scene->transitions.push_back(arc(0, 1, {5, 1.0 + i * 1e-5}));
+  view.scene(scene);
+  view.set_view(40, 0, 0);
+  window.show();
+  testing::picture_of(&window);
+  EXPECT_EQ(view.last_drawn().in_view, many + 2);
+  EXPECT_EQ(view.last_drawn().stride, 2);
+  EXPECT_EQ(view.last_drawn().transitions, (many + 3) / 2);
+  // Zoomed in on one end, the few that show are all drawn.
+  view.set_view(400, 7.4, 1.9);
+  testing::picture_of(&window);
+  EXPECT_GE(view.last_drawn().in_view, 1);
+  EXPECT_EQ(view.last_drawn().stride, 1);
+  EXPECT_EQ(view.last_drawn().transitions, view.last_drawn().in_view);
+  window.hide();
+}
+
 TEST_F(automaton_view_test, viewer_window) {
   OFD_automaton_viewer viewer(two_states(), "demo");
   ASSERT_NE(viewer.window(), nullptr);
