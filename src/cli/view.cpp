@@ -24,6 +24,7 @@ int run_view(const String& file, std::ostream& err) {
   }
   if (!loaded.automaton) return 2;
   auto scene = std::make_shared<const automaton_scene>(scene_of(*loaded.automaton));
+  loaded.automaton.reset();  // the scene is all the window needs
   OFD_automaton_viewer viewer(scene, "zel view " + file);
   viewer.activation();
   return 0;
