@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   libbdd-dev locales time
   qpdf poppler-utils
+  berkeley-abc ghdl
 )
 
 missing=()

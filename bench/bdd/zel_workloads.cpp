@@ -7,6 +7,7 @@
 
 #include "bdd/bddpp.h"
 #include "measure.h"
+#include "queens.h"
 #include "workloads.h"
 
 namespace {
@@ -42,59 +43,13 @@ double count_solutions(zel::bddpp_manager& m, const zel::bdd& f) {
   return (f.link_type() == 1 ? r.ones : r.zeros) * top_scale;
 }
 
-// The manager never collects on its own: like BuDDy, the benchmark collects
-// when the Map passes a limit, and raises the limit (by at most 50,000 nodes)
-// when a collection frees less than a fifth of it.
-class collection_policy {
- public:
-  explicit collection_policy(std::size_t limit) : limit_(limit) {}
-  void check(zel::bddpp_manager& m) {
-    if (m.Bdd_node_count() <= limit_) return;
-    m.Bdd_gc();
-    if (m.Bdd_node_count() * 5 > limit_ * 4) limit_ += std::min<std::size_t>(limit_, 50000);
-  }
-
- private:
-  std::size_t limit_;
-};
-
 }  // namespace
 
 workload_result zel_queens(int n, bool computed_table) {
   const double start = bench::cpu_seconds();
   zel::bddpp_manager m;
   m.Bdd_set_computed_table(computed_table);
-  std::vector<std::vector<zel::bdd>> X(n, std::vector<zel::bdd>(n));
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) X[i][j] = m.New_var_last("x" + std::to_string(i * n + j));
-  zel::bdd queen = m.Bdd_one();
-  for (int i = 0; i < n; ++i) {
-    zel::bdd e = m.Bdd_zero();
-    for (int j = 0; j < n; ++j) e = m.Bdd_or(e, X[i][j]);
-    queen = m.Bdd_and(queen, e);
-  }
-  collection_policy collector(static_cast<std::size_t>(256) * n * n);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      zel::bdd a = m.Bdd_one(), b = m.Bdd_one(), c = m.Bdd_one(), d = m.Bdd_one();
-      for (int l = 0; l < n; ++l)
-        if (l != j) a = m.Bdd_and(a, m.Bdd_implication(X[i][j], m.Bdd_not(X[i][l])));
-      for (int k = 0; k < n; ++k)
-        if (k != i) b = m.Bdd_and(b, m.Bdd_implication(X[i][j], m.Bdd_not(X[k][j])));
-      for (int k = 0; k < n; ++k) {
-        int ll = k - i + j;
-        if (ll >= 0 && ll < n && k != i)
-          c = m.Bdd_and(c, m.Bdd_implication(X[i][j], m.Bdd_not(X[k][ll])));
-      }
-      for (int k = 0; k < n; ++k) {
-        int ll = i + j - k;
-        if (ll >= 0 && ll < n && k != i)
-          d = m.Bdd_and(d, m.Bdd_implication(X[i][j], m.Bdd_not(X[k][ll])));
-      }
-      queen = m.Bdd_and(queen, m.Bdd_and(m.Bdd_and(m.Bdd_and(a, b), c), d));
-      collector.check(m);
-    }
-  }
+  zel::bdd queen = build_queens(m, n);
   workload_result result;
   result.seconds = bench::cpu_seconds() - start;
   result.solutions = count_solutions(m, queen);

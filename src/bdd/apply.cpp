@@ -180,12 +180,25 @@ void bddpp_manager::report_apply_inconsistency(int a, bdd_node* A, int b, bdd_no
     std::cerr << "INTERNAL ERROR in Bdd_and(): result has an index (" << result_index
               << ") less than the operands (" << i << " ) of x  and (" << j << ") of y!"
               << std::endl;
-  // Short form of the dump: the three diagrams by their handles.
+  // The dump: the operands and the result numbered in one sequence and
+  // listed by those numbers, then the whole manager.
+  Bdd_global_clear_marks();
+  long next = Bdd_incremental_id(A, 0);
+  next = Bdd_incremental_id(B, next);
+  Bdd_incremental_id(R, next);
   std::cerr << std::endl << std::endl;
-  std::cerr << "param1= " << (a == -1 ? "NOT" : "") << bdd(this, a, A) << std::endl;
-  std::cerr << "param2=" << (b == -1 ? "NOT" : "") << bdd(this, b, B) << std::endl;
-  std::cerr << "result=" << (r == -1 ? "NOT" : "") << bdd(this, r, R) << std::endl;
+  std::cerr << "param1= " << (a == -1 ? "NOT" : "");
+  Print_bdd_structure_loc(std::cerr, 5, A);
+  if (!is_or && !A->is_correct())
+    std::cerr << "BE CAREFUL: x is not correct!" << std::endl << std::endl;
+  std::cerr << "param2=" << (b == -1 ? "NOT" : "");
+  Print_bdd_structure_loc(std::cerr, 5, B);
+  if (!is_or && !B->is_correct())
+    std::cerr << "BE CAREFUL: y is not correct!" << std::endl << std::endl;
+  std::cerr << "result=" << (r == -1 ? "NOT" : "");
+  Print_bdd_structure_loc(std::cerr, 5, R);
   std::cerr << std::endl;
+  Bdd_stats(std::cerr);
   std::exit(1);
 }
 

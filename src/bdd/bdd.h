@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "bdd/bdd_node.h"
 
@@ -62,6 +63,10 @@ class bdd {
     return manager_ == other.manager_ && link_type_ == other.link_type_ && node_ == other.node_;
   }
   bool operator!=(const bdd& other) const { return !(*this == other); }
+
+  // The VHDL signal of this function in the netlist written by
+  // Print_node_for_eval_VHDL: "G(global id)", after "not " when complemented.
+  std::string vhdl_node_name(const std::string& signal_array) const;
 
  private:
   bddpp_manager* manager_ = nullptr;

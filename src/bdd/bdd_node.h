@@ -37,6 +37,15 @@ class bdd_node {
   }
   bool operator!=(const bdd_node& other) const { return !(*this == other); }
 
+  // The node check: the node has a manager and, unless it is the terminal, a
+  // variable of that manager, two children other than itself, each
+  // non-terminal child below it in the order and correct itself, and a
+  // non-negative signature.
+  bool is_correct() const;
+  // Sets array[global id] to 1 for every unmarked node reachable from node
+  // (the terminal included) and marks it.
+  static void Lustre_writing_node_used(int* array, bdd_node* node);
+
   // The fields the operations read on every step come first, together in
   // one cache line; the order also leaves no padding (72 bytes).
   long id = -3;  // variable id; -1 for the terminal

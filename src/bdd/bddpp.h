@@ -1,5 +1,6 @@
 // The BDD engine in one include: nodes, handles, the manager with its
-// Boolean operations, and the ternary trees of the implicant computations.
+// Boolean operations, the ternary trees of the implicant computations, and
+// the copies of functions between managers.
 //
 // The engine's public face is this header and those it includes, with
 // parse_exp_bdd.h (the expression parser object behind Parse_expression),
@@ -11,4 +12,5 @@
 #include "bdd/bdd.h"
 #include "bdd/bdd_node.h"
 #include "bdd/bddpp_manager.h"
+#include "bdd/isomorphism.h"
 #include "bdd/tdd.h"

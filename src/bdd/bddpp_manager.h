@@ -18,9 +18,13 @@
 // assignments, cubes, literal arrays, minterms, implicants, simplification),
 // tdd.cpp (ternary trees and prime implicants), parse_exp_bdd.cpp with
 // parse_exp_bdd.y (the expression parser), sop.cpp and sop_table.cpp (sums of
-// products), sop_print.cpp (printing of products and sums).
+// products), sop_print.cpp (printing of products and sums), diagnostics.cpp
+// (marks, numbering, listings, the manager report), logic_export.cpp (cube
+// tables, netlists, truth tables, feedback analysis). Copies of functions
+// between managers are free functions (isomorphism.h).
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -282,6 +286,148 @@ class bddpp_manager {
   void Print_cat_sop(const String& or_sep, const String& and_sep, const String& not_prefix,
                      const String& not_suffix, std::ostream& out, const bdd& f,
                      const String& array_name, int level);
+
+  // ---------------------------------------------------------------- diagnostics
+  // Every walk below visits each node once: the marks (bdd_node::mark) are
+  // its visited test, and clearing them visits each node once too. Marks and
+  // numbers are scratch data, set again by each listing; two listings of one
+  // manager must not overlap.
+
+  // Sets the mark of every node reachable from node to 0 (the terminal
+  // included). 1, or 0 for a null node.
+  int Bdd_clear_marks(bdd_node* node);
+  int Bdd_clear_marks(const bdd& f);
+  // Clears the marks of the terminal and of every node of the Map.
+  void Bdd_global_clear_marks();
+  // Numbers the unmarked nodes below node in preorder (then before else)
+  // from k, marking them; returns the next free number.
+  long Bdd_incremental_id(bdd_node* node, long k);
+  // The number of distinct nodes of the diagram, the terminal included.
+  int Bdd_node_size(bdd_node* node);
+  int Bdd_size(const bdd& f);
+  // 1 when every node below f is well formed (bdd_node::is_correct), else 0.
+  int Bdd_is_correct(const bdd& f);
+  // count copies of c.
+  void Chars(char c, int count, std::ostream& out);
+  void Chars(char c, int count, std::FILE* file);
+  // The indented decision tree of f; a node met again is written as
+  // "already found node: <number>".
+  void Print_bdd_structure(std::ostream& out, const bdd& f);
+  void Print_bdd_structure(std::FILE* file, const bdd& f);
+  // The tree of a node as it stands (marks and numbers are not reset).
+  void Print_bdd_structure_loc(std::ostream& out, int indentation, bdd_node* node);
+  void Print_bdd_structure_loc(std::FILE* file, int indentation, bdd_node* node);
+  // The tree with global ids and without marks: a shared subgraph is written
+  // again at every occurrence, so the listing grows with the number of paths,
+  // which is exponential in the number of nodes for many diagrams. Meant for
+  // small diagrams.
+  void Print_bdd_global_structure_loc(std::ostream& out, int indentation, bdd_node* node);
+  void Print_bdd_global_structure_loc(std::FILE* file, int indentation, bdd_node* node);
+  // "number: index:then number:else number,else link type", no newline. The
+  // table form writes table[index] for the index of a variable's node.
+  void Print_bdd_node(std::ostream& out, bdd_node* node);
+  void Print_bdd_node(std::ostream& out, bdd_node* node, const long* table);
+  void Print_bdd_node_with_adress(std::ostream& out, bdd_node* node);
+  // The nodes of f, numbered from 0, one line each in preorder.
+  void Print_bdd_by_nodes_list(std::ostream& out, const bdd& f);
+  void Print_bdd_by_nodes_list(std::ostream& out, const bdd& f, const long* table);
+  // The nodes of several functions numbered together, shared nodes once,
+  // after the variable names; the table form writes the count of nodes
+  // instead of the names.
+  void Print_bdds_list_by_nodes_list(std::ostream& out, const list_bdd& list);
+  void Print_bdds_list_by_nodes_list(std::ostream& out, const list_bdd& list, const long* table);
+  // The manager report: variables, then every node of the Map with its
+  // global tree listing (so, like that listing, meant for small managers).
+  void Bdd_stats(std::ostream& out);
+  // Each variable and its association, one line each.
+  void debug_variables(std::ostream& out);
+
+  // ---------------------------------------------------------------- logic exports
+  // Cube tables: a header naming the support variables of f and the output
+  // o, then one row of '1', '-' and '0' per product of f (Bdd_sop at level).
+  void PLA_print_pref_suff(std::ostream& out, const bdd& o, const bdd& f, const String& name_prefix,
+                           const String& name_suffix, const String& header,
+                           const String& after_output, const String& line_separator,
+                           const String& end, const String& column_separator, int level);
+  // The same with each variable named by table[index] (a number).
+  void PLA_print_pref_suff_with_renaming(std::ostream& out, const bdd& o, const bdd& f,
+                                         const String& name_prefix, const String& name_suffix,
+                                         const String& header, const String& after_output,
+                                         const String& line_separator, const String& end,
+                                         const String& column_separator, int level,
+                                         const long* table);
+  // The BLIF ".names" cover of f with output o.
+  void BLIF_print(std::ostream& out, const bdd& o, const bdd& f, int level);
+  // The numbered cube table of f: variables and output named by table[index].
+  void LEC_print(std::ostream& out, const long* table, const bdd& o, const bdd& f, int level);
+
+  // Netlists: one equation or gate per node, named by its global id; the
+  // children come before the node. Nodes are marked as they are written, so
+  // a node already written (by this or an earlier call since the marks were
+  // last cleared) is not written again. A null node writes nothing; a
+  // complemented root is the caller's affair.
+  //
+  // With arrays: "  T[id]= x and T[then] or not x and T[else]", in the
+  // caller's notation (or, and, negation opening and closing, name prefix
+  // and suffix, the text of the false constant, line end, array name T).
+  void Print_node_for_eval(const String& or_text, const String& and_text, const String& not_open,
+                           const String& not_close, const String& name_prefix,
+                           const String& name_suffix, const String& constant,
+                           const String& line_end, const String& array_name, std::ostream& out,
+                           bdd_node* node);
+  // The same with a line prefix instead of the fixed indentation.
+  void Print_node_for_eval(const String& or_text, const String& and_text, const String& not_open,
+                           const String& not_close, const String& name_prefix,
+                           const String& name_suffix, const String& constant,
+                           const String& line_end, const String& line_prefix,
+                           const String& array_name, std::ostream& out, bdd_node* node);
+  // One variable per node, T_id, instead of array elements.
+  void Print_node_for_eval_arrayless(const String& or_text, const String& and_text,
+                                     const String& not_open, const String& not_close,
+                                     const String& name_prefix, const String& name_suffix,
+                                     const String& constant, const String& line_end,
+                                     const String& array_name, std::ostream& out, bdd_node* node);
+  void Print_node_for_eval_arrayless(const String& or_text, const String& and_text,
+                                     const String& not_open, const String& not_close,
+                                     const String& name_prefix, const String& name_suffix,
+                                     const String& constant, const String& line_end,
+                                     const String& line_prefix, const String& net_name,
+                                     std::ostream& out, bdd_node* node);
+  // NuSMV assignments "net_id:= x & net_then | !x & net_else;".
+  void Print_node_for_eval_NUSMV(const String& name_prefix, const String& name_suffix,
+                                 const String& line_prefix, const String& net_name,
+                                 std::ostream& out, bdd_node* node);
+  // VHDL signal assignments to G(global id); a variable's node writes
+  // nothing: its signal is set by Print_node_for_eval_VHDL_input.
+  void Print_node_for_eval_VHDL(const String& signal_array, std::ostream& out, bdd_node* node);
+  // G(id of the node of the variable displayed as name) <= prefix name suffix;
+  // marks that node. Nothing when no variable is displayed so.
+  void Print_node_for_eval_VHDL_input(const String& name_prefix, const String& name_suffix,
+                                      const String& signal_array, std::ostream& out,
+                                      const String& variable_name);
+  // G(id of that node) <= '0'.
+  void Print_node_for_eval_VHDL_reset_input(const String& signal_array, std::ostream& out,
+                                            const String& variable_name);
+  // BLIF ".names" gates, one per node, each followed by an empty line.
+  void Print_node_for_eval_BLIF(const String& name_prefix, const String& name_suffix,
+                                const String& net_name, std::ostream& out, bdd_node* node);
+
+  // The product f as numeric literal codes separated by ",": for the literal
+  // of index i with code d = codes[i], d (d + 2 offset when flag is set) when
+  // positive, d - offset when offset < d and d + offset otherwise when
+  // negative. An index without a code ends the process.
+  void Print_cat_product(std::ostream& out, const bdd& f, const std::map<long, int>& codes,
+                         int offset, bool flag);
+  // The value of f on each of the 2^k minterms of vars (minterm m sets vars[i]
+  // to bit i of m): buffer[m] is '1', '0', or '?' when f still depends on
+  // other variables there; no terminating character. Nothing is done unless
+  // 0 <= k <= 30.
+  void Truth_table(const bdd& f, int k, const bdd* vars, char* buffer);
+  // The same storing the cofactors themselves in results[0 .. 2^k - 1].
+  void Bdd_truth_table(const bdd& f, int k, const bdd* vars, bdd* results);
+  // The fixed points of the feedback equation of a variable whose
+  // association depends on itself (Bdd_assoc_bdd_to_var).
+  void Print_Fixes_Points(std::ostream& out, const bdd& f);
 
   // ---------------------------------------------------------------- state
   // Read freely; change only through the operations above, which keep the

@@ -178,7 +178,7 @@ bdd bddpp_manager::Bdd_reduce(const bdd& f, const bdd& g) {
     bdd m = Bdd_satisfy(h);
     if (!Bdd_is_cube(m)) {
       std::cerr << "ERROR about !!!" << std::endl;
-      std::cerr << m << std::endl;
+      Print_bdd_structure(std::cerr, m);
       std::exit(1);
     }
     r = Bdd_and(r, Bdd_cube_reduce(f, m));

@@ -4,6 +4,7 @@
 // two cofactors). The tree is not shared; it lives for one computation.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 
 #include "bdd/bddpp_manager.h"
@@ -23,6 +24,9 @@ class Tdd {
   void Bdd_implicants_loc(const bdd& cube, list_bdd& list);
   // The prime implicants of the tree's function (list is emptied first).
   void Bdd_prime_implicants(list_bdd& list);
+  // The tree as "if x", "else if !x" and "dont care x" blocks, each subtree
+  // indented by two more blanks; a leaf as "1" or "0".
+  void Print_bdd_structure(std::ostream& out) const;
 
   bddpp_manager* manager = nullptr;
   bdd value;  // the constant of a leaf, the positive literal of an inner node

@@ -157,7 +157,8 @@ bool block_writer::open_in_place(const write_options& options) {
   // Not emptied on opening: the refusals come first. O_NONBLOCK keeps a named
   // pipe from blocking the open when it is to be refused anyway.
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-  if (options.refuse_symbolic_link) flags |= O_NOFOLLOW;
+  // A link cannot be replaced in place: it is refused.
+  if (options.refuse_symbolic_link || options.replace_symbolic_link) flags |= O_NOFOLLOW;
   if (options.refuse_non_regular) flags |= O_NONBLOCK;
   const int fd = ::open(target_.c_str(), flags, 0666);
   if (fd < 0) {
@@ -189,7 +190,14 @@ bool block_writer::open_in_place(const write_options& options) {
 bool block_writer::open_temporary(const write_options& options) {
   platform::file_info info;
   int error = 0;
-  if (platform::file_status(target_, &info, false, &error)) {
+  bool exists = platform::file_status(target_, &info, false, &error);
+  if (exists && info.kind == platform::file_kind::symbolic_link && !options.refuse_symbolic_link &&
+      options.replace_symbolic_link) {
+    // The rename puts the new file in the link's place: as for a new name.
+    exists = false;
+    error = ENOENT;
+  }
+  if (exists) {
     if (info.kind == platform::file_kind::symbolic_link) {
       if (options.refuse_symbolic_link) {
         fail_with_error(ELOOP);
@@ -239,6 +247,7 @@ bool block_writer::open_temporary(const write_options& options) {
     if (fd >= 0) {
       temporary_ = name;
       fd_ = fd;
+      signal_slot_ = platform::remove_on_signal(temporary_);
       break;
     }
     if (errno != EEXIST || attempt >= 100) {
@@ -268,6 +277,9 @@ void block_writer::finish(bool keep) {
       if (!keep || failed_) ::unlink(temporary_.c_str());
     }
   }
+  // Renamed or removed: a signal has nothing left to remove.
+  platform::forget_on_signal(signal_slot_);
+  signal_slot_ = -1;
   temporary_.clear();
   opened_ = false;
 }

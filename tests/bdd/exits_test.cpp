@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "bdd_test_support.h"
@@ -11,6 +12,8 @@
 namespace zel_test {
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
 using testing::Eq;
 using testing::ExitedWithCode;
 using testing::HasSubstr;
@@ -129,7 +132,9 @@ TEST_F(exits, association_with_something_else_than_a_variable) {
 
 // A broken variable order (two indexes swapped behind the engine's back)
 // makes a result come out above both operands: the consistency check ends
-// the process.
+// the process after a dump of the operands, the result and the manager. The
+// numbering marks every node, so each listing is one "already found" line;
+// the manager report lists every node in full.
 TEST_F(exits, inconsistent_results_of_the_recursion) {
   int link = 1;
   bdd_node* n = m.Find_or_create_bdd_node(0, 1, 1, b.node(), b.node(), link);  // a ? b : b
@@ -137,12 +142,31 @@ TEST_F(exits, inconsistent_results_of_the_recursion) {
   bdd f(&m, 1, n);
   std::swap(m.index_of_id[0], m.index_of_id[1]);
   std::swap(m.id_of_index[0], m.id_of_index[1]);
+  const std::string report_end =
+      "number of garbage collector calls: 0\n" + std::string(46, '-') + "\n";
+  const std::string broken_node = "if a (node: " + std::to_string(n->global_id) +
+                                  ",index: 1)\n"
+                                  "  b (node: 3,index: 0)\n"
+                                  "else (not a)\n"
+                                  "  b (node: 3,index: 0)\n" +
+                                  std::string(43, '-') + "\n";
   EXPECT_EXIT(m.Bdd_and(f, c), ExitedWithCode(1),
-              StartsWith("INTERNAL ERROR in Bdd_and(): result has an index (0) less than the "
-                         "operands (1 ) of x  and (2) of y!\n\n\nparam1= "));
+              AllOf(StartsWith("INTERNAL ERROR in Bdd_and(): result has an index (0) less than the "
+                               "operands (1 ) of x  and (2) of y!\n\n\n"
+                               "param1=      already found node: 0\n"
+                               "BE CAREFUL: x is not correct!\n\n"
+                               "param2=     already found node: 3\n"
+                               "result=     already found node: 4\n\n"
+                               "BDD MANAGER statistics:\n"),
+                    HasSubstr(broken_node), EndsWith(report_end)));
   EXPECT_EXIT(m.Bdd_or(f, c), ExitedWithCode(1),
-              StartsWith("INTERNAL ERROR in Bdd_or(): result has an index (0) less than the "
-                         "operands (1) and (2)!\n"));
+              AllOf(StartsWith("INTERNAL ERROR in Bdd_or(): result has an index (0) less than the "
+                               "operands (1) and (2)!\n\n\n"
+                               "param1=      already found node: 0\n"
+                               "param2=     already found node: 3\n"
+                               "result=     already found node: 4\n\n"
+                               "BDD MANAGER statistics:\n"),
+                    HasSubstr(broken_node), EndsWith(report_end)));
   std::swap(m.index_of_id[0], m.index_of_id[1]);
   std::swap(m.id_of_index[0], m.id_of_index[1]);
 }
