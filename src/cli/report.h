@@ -2,7 +2,7 @@
 // in the paged report viewer, or written without a window through the
 // viewer's text and PDF filters: --text OUT and --pdf OUT, each "-" for
 // standard output, a file otherwise (written whole beside its place and
-// renamed onto it, never through a symbolic link).
+// renamed onto it: a symbolic link there is replaced, not written through).
 //
 // Statuses: 0 shown or written; 1 an output that could not be written; 2
 // the automaton not read, or no output asked and no display to show the

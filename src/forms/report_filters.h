@@ -135,9 +135,10 @@ class OFD_afficheur_filtre_texte : public OFD_afficheur_filtre {
 
   void imprime(std::ostream& out) const;
   // The same into the file at path, written by util's block writer in safe
-  // mode: a new file renamed into place, never through a symbolic link nor
-  // onto anything but a regular file. False with the reason when the file is
-  // not written whole (the previous file, if any, is then left as it was).
+  // mode: a new file renamed into place (a symbolic link at that name is
+  // replaced, not written through), never onto anything but a regular file.
+  // False with the reason when the file is not written whole (the previous
+  // file, if any, is then left as it was).
   bool imprime(const String& path, String& reason) const;
   String texte() const;
 };

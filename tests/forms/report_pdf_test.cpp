@@ -384,7 +384,8 @@ String read_file(const String& path) {
 }
 
 // The filters' file forms write exactly what their stream forms write, and
-// write it the safe way: never through a symbolic link, never half a file.
+// write it the safe way: never through a symbolic link, never half a file,
+// never onto a directory.
 TEST(report_files, written_at_the_path_given) {
   const list_String report = {"#C T 8 T 8 T ", "(a)# b", "#T"};
   const OFD_afficheur_filtre_texte text(report.data(), static_cast<int>(report.size()));
@@ -401,15 +402,19 @@ TEST(report_files, written_at_the_path_given) {
   String output;
   EXPECT_EQ(run("qpdf --check '" + pdf_path + "'", output), 0) << output;
 
-  // A symbolic link is refused and what it names stays as it was.
+  // A symbolic link is replaced, not written through: what it named stays
+  // as it was.
   const String target = directory + "/target";
   const String link = directory + "/link.pdf";
   std::ofstream(target) << "kept";
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  reason.clear();
-  EXPECT_FALSE(print.imprime_pdf(link, reason));
-  EXPECT_FALSE(reason.empty());
+  ASSERT_TRUE(print.imprime_pdf(link, reason)) << reason;
+  EXPECT_EQ(read_file(link), print.pdf());
   EXPECT_EQ(read_file(target), "kept");
+  // A directory in the way is refused.
+  reason.clear();
+  EXPECT_FALSE(text.imprime(directory, reason));
+  EXPECT_FALSE(reason.empty());
   // A directory that does not exist: a reason, no file.
   reason.clear();
   EXPECT_FALSE(text.imprime(directory + "/missing/out.txt", reason));
