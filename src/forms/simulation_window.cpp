@@ -5,6 +5,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include <algorithm>
+#include <iostream>
 
 #include "forms/automaton_view.h"
 #include "forms/display.h"
@@ -36,7 +37,11 @@ OFD_simulation_window::OFD_simulation_window(std::shared_ptr<const automaton_sce
                                              const list_String& inputs, const list_String& outputs,
                                              const String& title)
     : notify_(fl_show_Salert) {
-  if (!display_available()) return;
+  if (!display_available()) {
+    std::cerr << "OFD_simulation_window: a display is needed to show the simulation\n"
+              << std::flush;
+    return;
+  }
   const int h = window_height();
   const int panels = h - kStatus;
   const int left = scene ? view_width() : 0;

@@ -9,7 +9,8 @@
 // Building is kept apart from showing (open) so that tests can read the
 // widgets; a message about a step (a non-deterministic or incomplete state)
 // goes through a notifier that tests can replace. Without a display nothing
-// is built and wait answers QUIT.
+// is built (the constructor writes one line on standard error) and wait
+// answers QUIT.
 #pragma once
 
 #include <functional>
