@@ -71,7 +71,12 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
   // system's text or the refusal's.
   block_writer file;
   if (!file.open(fichier, write_options::safe(), raison)) return false;
+  put_zel(file, nom_automate);
+  return file.close(raison);
+}
 
+void zel_tpen_fichier::put_zel(block_writer& file, const String& nom_automate) const {
+  if (modele_ < 0) return;
   String header = "Name: ";
   header += nom_automate;
   header += " : ";
@@ -127,8 +132,6 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
     return t.write_zel(out, modele);
   });
   file.append(";\n");
-
-  return file.close(raison);
 }
 
 }  // namespace zel

@@ -28,6 +28,14 @@
 //                         symbolic link (when neither refused nor replaced) is
 //                         followed, and the file it names is replaced, the link
 //                         kept.
+//   sync_before_rename    with through_temporary: the bytes reach the disk
+//                         before the rename (on by default), so that a system
+//                         crash leaves the old file or the new one. A writer of
+//                         many files it can make again (a reproducible batch)
+//                         may turn it off: a failed write, a full disk or a
+//                         killed process still never leave a half file under
+//                         the final name, and the writer does not wait for the
+//                         disk after every file.
 //   replace_symbolic_link with through_temporary, a symbolic link at the
 //                         target's name is itself replaced by the new file, and
 //                         the file it names (if any) is left alone; in place, a
@@ -48,6 +56,10 @@
 // keeps the old content under its other name. write_whole_file writes one
 // text that way in one call.
 //
+// A writer may also be opened onto a stream it does not own (standard output,
+// for a command told to write there): the blocks go to the stream, close()
+// flushes it and answers false when the stream failed.
+//
 // Depends on platform.h and the standard library only.
 #pragma once
 
@@ -67,6 +79,7 @@ struct write_options {
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 
   bool through_temporary = false;
+  bool sync_before_rename = true;
   bool replace_symbolic_link = false;
   bool refuse_symbolic_link = false;
   bool refuse_non_regular = false;
@@ -98,7 +111,9 @@ class block_writer {
   // first. On failure returns false with the reason in *reason (when given);
   // close() then answers the same reason.
   bool open(const String& path, const write_options& options = {}, String* reason = nullptr);
-  bool is_open() const { return fd_ >= 0; }
+  // Opens onto sink, which must outlive the writer's use of it.
+  void open(std::ostream& sink, std::size_t block_size = write_options::kDefaultBlockSize);
+  bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
   // True once a failure has been met: output is dropped from then on.
   bool failed() const { return failed_; }
 
@@ -172,6 +187,7 @@ class block_writer {
   block block_;
   std::ostream stream_;
   int fd_ = -1;
+  std::ostream* sink_ = nullptr;  // when opened onto a stream
   bool opened_ = false;  // open() was called since the last close
   bool failed_ = false;
   String reason_;
@@ -179,6 +195,7 @@ class block_writer {
   String temporary_;      // the temporary file, when there is one
   int signal_slot_ = -1;  // its registration for removal by a fatal signal
   std::size_t block_size_ = write_options::kDefaultBlockSize;
+  bool sync_ = true;
 };
 
 // Writes text to path as the whole content of the file, with the given

@@ -1,5 +1,6 @@
 #include "util/platform.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,29 @@ std::string current_directory() {
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
+}
+
+double monotonic_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+int processor_count() {
+  // The processors this process is allowed on (taskset, a container's
+  // limits), which may be fewer than the machine's.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
+
+bool is_terminal(int standard_stream) {
+  return standard_stream >= 0 && standard_stream <= 2 && isatty(standard_stream) == 1;
 }
 
 // ---------------------------------------------------------------- files

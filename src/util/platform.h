@@ -1,11 +1,12 @@
 // Thin POSIX layer: the only place where the library asks the operating system
 // for the wall clock, a sleep, the process's user time, the current directory,
-// the status of a file, the memory it may use and the signals that would end
-// it half-way through a file. Everything above it (g_time, the random source,
-// the path helpers, the reader, the generator) stays portable. The bytes to
-// disk go through util's block writer (block_writer.h) and the bytes from disk
-// through its file source (file_source.h), the other files of util that talk
-// to the system.
+// the status of a file, the memory and processors it may use, whether a
+// standard stream is a terminal, and the signals that would end it half-way
+// through a file. Everything above it (g_time, the random source, the path
+// helpers, the reader, the generator) stays portable. The bytes to disk go
+// through util's block writer (block_writer.h) and the bytes from disk through
+// its file source (file_source.h), and other programs are run through
+// process.h: the other files of util that talk to the system.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,17 @@ long long process_user_time_ms();
 
 // The current working directory, or the empty text when it cannot be read.
 std::string current_directory();
+
+// Seconds on a clock that only goes forward (not the time of day), for
+// measuring how long something took.
+double monotonic_seconds();
+
+// The processors this process may run on (at least 1).
+int processor_count();
+
+// True when the standard stream with that descriptor (0 input, 1 output, 2
+// error) is a terminal.
+bool is_terminal(int standard_stream);
 
 // ---------------------------------------------------------------- files
 

@@ -215,6 +215,58 @@ TEST(block_writer, temporary_file_is_renamed_onto_the_target) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// A batch of files that can be made again may skip the disk sync: the file
+// still appears whole under its name, and only then.
+TEST(block_writer, temporary_file_without_sync_is_renamed_too) {
+  scratch_dir dir;
+  write_options options = temporary();
+  options.sync_before_rename = false;
+  block_writer w;
+  ASSERT_TRUE(w.open(dir / "out", options));
+  w.append("whole");
+  EXPECT_EQ(dir.entries().size(), 1u);
+  EXPECT_NE(dir.entries()[0], "out");
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(dir.entries(), list_String{"out"});
+  EXPECT_EQ(read_file(dir / "out"), "whole");
+}
+
+// ---------------------------------------------------------------- onto a stream
+
+// Standard output for "-o -": the three faces reach the stream in order,
+// across blocks; a stream that fails makes close() answer false.
+TEST(block_writer, onto_a_stream) {
+  std::ostringstream sink;
+  block_writer w;
+  w.open(sink, 16);
+  String expected;
+  for (int k = 0; k < 50; ++k) {
+    const String piece = "piece " + std::to_string(k) + (k % 7 == 0 ? String(40, 'x') : "") + "\n";
+    if (k % 3 == 0) {
+      w.append(piece);
+    } else if (k % 3 == 1) {
+      w.stream() << piece;
+    } else {
+      char* out = w.room(piece.size());
+      std::copy(piece.begin(), piece.end(), out);
+      w.commit(out + piece.size());
+    }
+    expected += piece;
+  }
+  EXPECT_TRUE(w.is_open());
+  String reason;
+  EXPECT_TRUE(w.close(&reason)) << reason;
+  EXPECT_EQ(sink.str(), expected);
+  EXPECT_FALSE(w.is_open());
+
+  std::ostringstream broken;
+  broken.setstate(std::ios::badbit);
+  w.open(broken);
+  w.append("lost");
+  EXPECT_FALSE(w.close(&reason));
+  EXPECT_EQ(reason, "the output stream failed");
+}
+
 // Without the refusal, a link is written through: the file it names gets the
 // text and the link stays a link.
 TEST(block_writer, symbolic_link_followed_when_allowed) {
