@@ -6,10 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "cli/automaton_scene_of.h"
 #include "cli/loading.h"
-#include "forms/display.h"
-#include "forms/simulation_window.h"
 #include "model/simulation.h"
 #include "util/platform.h"
 
@@ -53,8 +50,14 @@ String action_text(const zel_tpen_fichier& automaton, const list_int& actions) {
   return actions.empty() ? String("-") : simulation_action_names(automaton, actions);
 }
 
-// The trace line of a step that went through.
-String trace_of(const zel_tpen_fichier& automaton, const step_result& r) {
+loaded_automaton load_quietly(const String& file, std::ostream& err) {
+  standard_output_held held;  // the reader's "reading" line is not part of the trace
+  return load_automaton(file, err);
+}
+
+}  // namespace
+
+String step_trace(const zel_tpen_fichier& automaton, const step_result& r) {
   const String from = simulation_state_name(automaton, r.from);
   const String emitted = " / " + action_text(automaton, r.actions);
   switch (r.outcome) {
@@ -67,13 +70,6 @@ String trace_of(const zel_tpen_fichier& automaton, const step_result& r) {
       return from + " stays" + emitted;
   }
 }
-
-loaded_automaton load_quietly(const String& file, std::ostream& err) {
-  standard_output_held held;  // the reader's "reading" line is not part of the trace
-  return load_automaton(file, err);
-}
-
-}  // namespace
 
 bool read_script(std::istream& in, const String& name, const list_String& signals,
                  std::vector<script_step>& steps, String& error) {
@@ -145,7 +141,7 @@ int run_script(const zel_tpen_fichier& automaton, const std::vector<script_step>
       out << simulation_problem(automaton, r) << '\n';
       return 1;
     }
-    out << trace_of(automaton, r) << '\n';
+    out << step_trace(automaton, r) << '\n';
     current = r.state;
   }
   return 0;
@@ -200,73 +196,6 @@ list_String simulation_outputs(const zel_tpen_fichier& automaton) {
     if (seen.insert(automaton.ma_table_actions()[i]).second)
       names.push_back(automaton.ma_table_actions()[i]);
   return names;
-}
-
-std::unique_ptr<OFD_simulation_window> simulation_window_for(const zel_tpen_fichier& automaton,
-                                                             const String& title) {
-  automaton_simulation simulation(automaton);
-  auto scene = std::make_shared<automaton_scene>(scene_of(automaton));
-  if (!OFD_simulation_window::view_fits(*scene)) scene.reset();
-  return std::make_unique<OFD_simulation_window>(scene, simulation.signals(),
-                                                 simulation_outputs(automaton), title);
-}
-
-void simulate_in_window(const zel_tpen_fichier& automaton, OFD_simulation_window& window) {
-  automaton_simulation simulation(automaton);
-  const list_String outputs = simulation_outputs(automaton);
-  // Each action's place in the output panel.
-  list_int place(static_cast<std::size_t>(automaton.nbr_actions()), -1);
-  for (int a = 0; a < automaton.nbr_actions(); ++a) {
-    const auto at = std::find(outputs.begin(), outputs.end(), automaton.ma_table_actions()[a]);
-    place[static_cast<std::size_t>(a)] = static_cast<int>(at - outputs.begin());
-  }
-  const String before = "before the initial transition: GO takes it";
-  int current = -1;
-  int number = 0;
-  window.open();
-  window.show_state(-1, before);
-  std::vector<int> values;
-  for (;;) {
-    int init = 0;
-    int quit = 0;
-    window.wait(init, quit, values);
-    if (quit != 0) break;
-    if (init != 0) {
-      current = -1;
-      window.show_outputs(std::vector<int>(outputs.size(), 2));
-      window.show_state(-1, before);
-      continue;
-    }
-    const step_result r = simulation.step(current, values);
-    ++number;
-    if (!step_succeeded(r.outcome)) {
-      const String problem = simulation_problem(automaton, r);
-      window.show_state(current, "step " + std::to_string(number) + ": " + problem);
-      window.report(problem);
-      continue;
-    }
-    std::vector<int> emitted(outputs.size(), 0);
-    for (int a : r.actions)
-      if (a >= 0 && a < automaton.nbr_actions()) emitted[place[a]] = 1;
-    window.show_outputs(emitted);
-    current = r.state;
-    window.show_state(current, "step " + std::to_string(number) + ": " + trace_of(automaton, r));
-  }
-  window.close();
-}
-
-int run_simulate_window(const String& file, std::ostream& err) {
-  if (!display_available()) {
-    err << "zel: error: simulate needs a display (set DISPLAY); --script SCRIPT runs the "
-           "simulation without one\n";
-    return kUsage;
-  }
-  const loaded_automaton loaded = load_quietly(file, err);
-  if (!loaded.automaton) return kUsage;
-  std::unique_ptr<OFD_simulation_window> window =
-      simulation_window_for(*loaded.automaton, "zel simulate " + file);
-  simulate_in_window(*loaded.automaton, *window);
-  return 0;
 }
 
 }  // namespace zel::cli

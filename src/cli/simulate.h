@@ -36,11 +36,8 @@
 #include <memory>
 
 #include "model/container.h"
+#include "model/simulation.h"
 #include "util/lists.h"
-
-namespace zel {
-class OFD_simulation_window;
-}
 
 namespace zel::cli {
 
@@ -61,6 +58,10 @@ bool read_script(std::istream& in, const String& name, const list_String& signal
 int run_script(const zel_tpen_fichier& automaton, const std::vector<script_step>& steps,
                std::ostream& out);
 
+// The trace of a step that went through, as a line of the trace without its
+// "step N: ": "FROM -> TO (transition T) / ACTIONS", "-> end", "stays".
+String step_trace(const zel_tpen_fichier& automaton, const step_result& result);
+
 // zel simulate FILE --script SCRIPT ("-" for standard input).
 int run_simulate_script(const String& file, const String& script, std::istream& standard_input,
                         std::ostream& out, std::ostream& err);
@@ -68,20 +69,5 @@ int run_simulate_script(const String& file, const String& script, std::istream& 
 // What the output panel lists: the outputs, then the actions that name no
 // output, each name once.
 list_String simulation_outputs(const zel_tpen_fichier& automaton);
-
-// The simulation window for the automaton: its signals and outputs, and its
-// view when it fits on the screen.
-std::unique_ptr<OFD_simulation_window> simulation_window_for(const zel_tpen_fichier& automaton,
-                                                             const String& title);
-
-// The run in the window until QUIT or until the window is closed: INIT goes
-// back to before the initial transition (outputs undetermined), GO runs a
-// step with the signals checked, shows the state reached (highlighted in the
-// view, named in the status line) and the outputs emitted, or reports in a
-// message window the state that stopped the step, which the run stays in.
-void simulate_in_window(const zel_tpen_fichier& automaton, OFD_simulation_window& window);
-
-// zel simulate FILE: the simulation window. 2 without a display.
-int run_simulate_window(const String& file, std::ostream& err);
 
 }  // namespace zel::cli

@@ -3,7 +3,8 @@
 // the file is loaded again by the reader, and in each step every leaving
 // receptivity is evaluated by the tests' own reader of the generated
 // conditions; the one that holds (the generator makes them exclusive and
-// complete, all of priority 0) gives the next state.
+// complete, all of priority 0) gives the next state; a state nothing leaves
+// keeps the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -63,9 +64,11 @@ String reference_trace(const zel_tpen_fichier& a, const std::vector<std::vector<
       continue;
     }
     std::vector<int> holding;
+    bool leaving = false;
     for (int t = 0; t < a.nbr_transitions(); ++t) {
       const zel_tpen_transition& tr = a.ma_table_transitions()[t];
       if (tr.mon_ident_etat_amont() != current) continue;
+      leaving = true;
       const auto condition = read_condition(tr.receptivite());
       EXPECT_TRUE(condition) << tr.receptivite();
       if (!condition) return "";
@@ -76,6 +79,11 @@ String reference_trace(const zel_tpen_fichier& a, const std::vector<std::vector<
         holds = holds && (values[static_cast<std::size_t>(input)] == 1) == literal.positive;
       }
       if (holds) holding.push_back(t);
+    }
+    if (!leaving) {  // a state nothing leaves: the run stays there
+      trace << "step " << ++number << ": " << a.ma_table_etats()[current].mon_nom() << " stays / "
+            << actions_of(a, a.ma_table_etats()[current].mes_actions()) << '\n';
+      continue;
     }
     EXPECT_EQ(holding.size(), 1u) << "the generator's conditions exclude each other and cover all";
     if (holding.size() != 1) return "";
@@ -98,7 +106,7 @@ TEST(zel_simulate, traces_of_generated_automata_match_a_reference) {
   std::mt19937 random(2016);
   const struct {
     int states, density, inputs, outputs;
-  } shapes[] = {{3, 60, 1, 1}, {8, 40, 2, 2}, {20, 20, 3, 3}, {30, 10, 4, 2}, {12, 50, 3, 1}};
+  } shapes[] = {{3, 60, 1, 1}, {8, 40, 2, 2}, {20, 20, 3, 3}, {30, 10, 4, 2}, {12, 40, 3, 1}};
   int seed = 0;
   for (const auto& shape : shapes) {
     for (int round = 0; round < 4; ++round) {
@@ -144,9 +152,8 @@ TEST(zel_simulate, traces_of_generated_automata_match_a_reference) {
       }
       text.close();
 
-      ASSERT_EQ(zel({"simulate", file, "--script", scratch.path() + "/" + name + ".steps"}, out,
-                    err),
-                0)
+      ASSERT_EQ(
+          zel({"simulate", file, "--script", scratch.path() + "/" + name + ".steps"}, out, err), 0)
           << err;
       EXPECT_EQ(err, "");
       EXPECT_EQ(out, reference_trace(*automaton, script)) << file;
