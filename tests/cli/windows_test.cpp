@@ -2,12 +2,14 @@
 // view of a generated automaton kept as a screenshot, a state's circle and a
 // transition's arrow head found where the automaton's coordinates put them,
 // the scale changed by the mouse wheel; the simulation window stepped
-// through its GO and INIT buttons until QUIT.
+// through its GO and INIT buttons until QUIT; the report in the paged viewer;
+// files that are no automaton refused before any window opens.
 #include <gtest/gtest.h>
 // clang-format off
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Window.H>
 // clang-format on
 #include <unistd.h>
@@ -108,7 +110,8 @@ TEST_F(zel_windows, view_draws_where_the_coordinates_say) {
         EXPECT_EQ(scene.transitions[1].from, 0);
         EXPECT_EQ(scene.transitions[1].to, 1);
         const scene_point tip = view->to_pixels(path.back().x, path.back().y);
-        const scene_point before = view->to_pixels(path[path.size() - 2].x, path[path.size() - 2].y);
+        const scene_point before =
+            view->to_pixels(path[path.size() - 2].x, path[path.size() - 2].y);
         const double back = std::atan2(before.y - tip.y, before.x - tip.x);
         const double length = std::min(12.0, std::max(4.0, view->scale() / 4)) * 0.7;
         for (double side : {-0.45, 0.45}) {
@@ -125,8 +128,8 @@ TEST_F(zel_windows, view_draws_where_the_coordinates_say) {
         Fl::e_dx = 0;
         Fl::e_dy = -2;
         Fl::handle(FL_MOUSEWHEEL, window);
-        EXPECT_DOUBLE_EQ(view->scale(), scale * OFL_automaton_view::kZoomStep *
-                                            OFL_automaton_view::kZoomStep);
+        EXPECT_DOUBLE_EQ(view->scale(),
+                         scale * OFL_automaton_view::kZoomStep * OFL_automaton_view::kZoomStep);
         checked = true;
         return true;
       },
@@ -194,6 +197,62 @@ TEST_F(zel_windows, simulate_steps_with_go_and_init) {
   EXPECT_EQ(zel({"simulate", file_}, out, err), 0) << err;
   EXPECT_TRUE(session.finished());
   EXPECT_EQ(highlighted, (std::vector<int>{0, expected, -1}));
+}
+
+// zel report with a display: the paged viewer opens on the report, its first
+// page listing the states, and CANCEL ends the subcommand.
+TEST_F(zel_windows, report_opens_the_paged_viewer) {
+  bool listed = false;
+  testing::scripted_session session({
+      [&] { return find_widget<Fl_Hold_Browser>(testing::top_window()) != nullptr; },
+      [&] {
+        Fl_Window* window = testing::top_window();
+        auto* browser = find_widget<Fl_Hold_Browser>(window);
+        String shown;
+        for (int line = 1; line <= browser->size(); ++line)
+          shown += String(browser->text(line)) + "\n";
+        listed = shown.find("automaton demo") != String::npos;
+        for (int i = 0; i < automaton_->nbr_etats(); ++i)
+          listed = listed && shown.find(automaton_->ma_table_etats()[i].mon_nom()) != String::npos;
+        EXPECT_TRUE(listed) << shown;
+        testing::save_screenshot(window, "zel_report");
+        click(find_widget<Fl_Button>(window, "CANCEL"));
+        return true;
+      },
+  });
+  String out, err;
+  EXPECT_EQ(zel({"report", file_}, out, err), 0) << err;
+  EXPECT_TRUE(session.finished());
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(out, "");
+}
+
+// With a display, a file that is no automaton is reported as by the other
+// subcommands, status 2, and no window is left open.
+TEST(zel_windows_refusals, files_that_are_no_automaton) {
+  ZEL_REQUIRE_DISPLAY();
+  char pattern[] = "/tmp/zel_windows_XXXXXX";
+  const String directory = mkdtemp(pattern);
+  const struct {
+    String file, message;
+  } cases[] = {
+      {directory + "/missing.zel", "FILE NOT FOUND !"},
+      {directory, "zel: error: " + directory + ": is a directory, not an automaton file"},
+  };
+  for (const auto& c : cases) {
+    for (const char* subcommand : {"view", "simulate"}) {
+      String out, err;
+      ::testing::internal::CaptureStderr();  // the reader writes on std::cerr itself
+      const int status = zel({subcommand, c.file}, out, err);
+      const String reader = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(status, 2) << subcommand << " " << c.file;
+      EXPECT_NE((err + reader).find(c.message), String::npos)
+          << subcommand << ": " << err << reader;
+      EXPECT_EQ(out, "");
+      EXPECT_EQ(testing::top_window(), nullptr);
+    }
+  }
+  std::system(("rm -rf '" + directory + "'").c_str());
 }
 
 }  // namespace
