@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 // clang-format off
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Hold_Browser.H>
@@ -16,14 +17,19 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "cli/automaton_scene_of.h"
 #include "cli/command_line.h"
+#include "cli/simulate_window.h"
 #include "forms/automaton_view.h"
 #include "forms/dialog_driver.h"
 #include "forms/event_driver.h"
 #include "forms/screenshot.h"
+#include "forms/simulation_window.h"
+#include "forms/simulator_input.h"
+#include "forms/simulator_output.h"
 #include "generator/condition_check.h"
 #include "model/container.h"
 #include "reader/parse_zel.h"
@@ -197,6 +203,139 @@ TEST_F(zel_windows, simulate_steps_with_go_and_init) {
   EXPECT_EQ(zel({"simulate", file_}, out, err), 0) << err;
   EXPECT_TRUE(session.finished());
   EXPECT_EQ(highlighted, (std::vector<int>{0, expected, -1}));
+}
+
+// The simulation window's loop on a small automaton with priorities and a
+// state action (the one of zel_simulate.sh): the outputs emitted go blue, the
+// others red; a step into a non-deterministic state is reported through the
+// window's notifier, and the run stays where it was.
+//
+// s0 --a / O--> s1 (which emits O), s0 --b, priority 1--> s2, s0 --not a and
+// not b--> s0, s1 --1--> s0, s2 --a and b / O--> s1, s2 --a--> s2.
+constexpr const char* kSmall = R"(Name: small : basic_model:;
+
+Type:
+bool
+;
+
+Input:
+a: bool,
+b: bool
+;
+
+Sensor:
+;
+
+Output:
+O: bool
+;
+
+Local:
+;
+
+Variable:
+;
+
+Run:
+;
+
+Function:
+;
+
+Constant:
+;
+
+Pre:
+;
+
+Action:
+"O"
+;
+
+Star:
+NS: "s0" 3 2 : -1 :  ,
+NS: "s1" 8 2 : -1 : 0  ,
+FS: "s2" 13 2 : -1 :  
+;
+
+Transition:
+From: -1 To: 0 By: 1,2 : 2 1 0 "1" / ,
+From: 0 To: 1 By: : 5.5 2 0 "a" / 0,
+From: 0 To: 2 By: : 8 3 1 "b" / ,
+From: 0 To: 0 By: : 3 3 0 "not a and not b" / ,
+From: 1 To: 0 By: : 5.5 1 0 "1" / ,
+From: 2 To: 1 By: : 10.5 2 0 "a and b" / 0,
+From: 2 To: 2 By: : 13 3 0 "a" / 
+;
+)";
+
+TEST(zel_simulation_window, steps_outputs_and_a_non_deterministic_state) {
+  ZEL_REQUIRE_DISPLAY();
+  char pattern[] = "/tmp/zel_windows_XXXXXX";
+  const String directory = mkdtemp(pattern);
+  const String file = directory + "/small.zel";
+  std::ofstream(file) << kSmall;
+  ::testing::internal::CaptureStdout();
+  std::unique_ptr<zel_tpen_fichier> automaton(parse(file));
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(automaton, nullptr);
+
+  std::unique_ptr<OFD_simulation_window> window = simulation_window_for(*automaton, "small");
+  ASSERT_NE(window->view(), nullptr) << "three states fit on the screen";
+  list_String reported;
+  window->set_notifier([&](const String& text) { reported.push_back(text); });
+  OFD_simulation_window& w = *window;
+  list_String statuses;
+  std::vector<list_int> outputs;
+  // A GO with the signals given checked (1: a, 2: b).
+  auto go = [&](list_int lines) {
+    return [&w, lines] {
+      for (int line : lines) w.inputs()->signal_browser()->checked(line, 1);
+      click(w.inputs()->go_button());
+      return true;
+    };
+  };
+  // Waits for step `number` to be shown, and keeps what it showed.
+  auto shown = [&](int number, int state) {
+    return [&, number, state] {
+      const String status = w.status()->label() != nullptr ? w.status()->label() : "";
+      if (status.rfind("step " + std::to_string(number) + ":", 0) != 0) return false;
+      EXPECT_EQ(w.view()->highlighted(), state) << status;
+      statuses.push_back(status);
+      outputs.push_back(w.outputs()->states());
+      return true;
+    };
+  };
+  testing::scripted_session session({
+      [&] { return testing::top_window() != nullptr; },
+      go({}),
+      shown(1, 0),
+      go({1}),
+      shown(2, 1),
+      go({}),
+      shown(3, 0),
+      go({2}),
+      shown(4, 2),
+      go({1, 2}),
+      shown(5, 2),
+      [&] {
+        click(w.inputs()->quit_button());
+        return true;
+      },
+  });
+  simulate_in_window(*automaton, w);
+  EXPECT_TRUE(session.finished());
+  EXPECT_EQ(statuses, (list_String{
+                          "step 1: - -> s0 (transition 0) / -",
+                          "step 2: s0 -> s1 (transition 1) / O, O",
+                          "step 3: s1 -> s0 (transition 4) / -",
+                          "step 4: s0 -> s2 (transition 2) / -",
+                          "step 5: state s2: non-deterministic: transitions 5 and 6 hold",
+                      }));
+  // O: absent, present, absent, absent; the failed step leaves it as it was.
+  EXPECT_EQ(outputs, (std::vector<list_int>{{0}, {1}, {0}, {0}, {0}}));
+  EXPECT_EQ(reported, (list_String{"state s2: non-deterministic: transitions 5 and 6 hold"}));
+  std::system(("rm -rf '" + directory + "'").c_str());
 }
 
 // zel report with a display: the paged viewer opens on the report, its first
