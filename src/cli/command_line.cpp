@@ -162,8 +162,8 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   String simulate_file, simulate_script;
   CLI::App* simulate = app.add_subcommand(
       "simulate",
-      "Run an automaton step by step: in the simulation window (needs a display), or along a "
-      "script with the trace on standard output");
+      "Run an automaton file step by step in a window (needs a display), or along a --script "
+      "with the trace on standard output");
   simulate->add_option("FILE", simulate_file, "Automaton file")->required();
   simulate
       ->add_option("--script", simulate_script,
@@ -174,8 +174,8 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   String report_file, report_pdf, report_text;
   CLI::App* report = app.add_subcommand(
       "report",
-      "The tabular report of an automaton file (declarations, states, transitions, determinism): "
-      "in the report viewer (needs a display), or written with --pdf and --text");
+      "Show the tabular report of an automaton file (needs a display), or write it with --pdf "
+      "and --text");
   report->add_option("FILE", report_file, "Automaton file")->required();
   report->add_option("--pdf", report_pdf, "Write the report as PDF to OUT, - for standard output")
       ->type_name("OUT");

@@ -151,6 +151,27 @@ expect "status 2" status_is 2
 expect "nothing on standard output" empty "$work/out"
 report "missing automaton"
 
+# ---------------------------------------------------------------- usage
+while IFS='|' read -r command message; do
+  read -ra words <<<"$command"
+  run "${words[@]}"
+  expect "$command: status 2" status_is 2
+  expect "$command: nothing on standard output" empty "$work/out"
+  expect "$command: message" holds "$work/err" "$message"
+  report "usage: $command"
+done <<'END'
+report small.zel --pdf - --text -|zel: error: --pdf and --text cannot both write on standard output
+simulate small.zel --script|zel: error: --script: 1 required SCRIPT missing
+END
+run simulate small.zel --script ""
+expect "status 2" status_is 2
+expect "message" holds "$work/err" "zel: error: --script: SCRIPT is empty"
+run report small.zel --pdf ""
+expect "status 2" status_is 2
+expect "message" holds "$work/err" "zel: error: --pdf and --text need a file name"
+expect "no file" test ! -e "$work/run/.pdf"
+report "usage: empty file names"
+
 # ---------------------------------------------------------------- without a display
 while IFS='|' read -r command message; do
   read -ra words <<<"$command"
