@@ -3,8 +3,8 @@
 # subcommands without a display, on the real binary: traces of a small
 # automaton with priorities, a final state, state actions, INIT, QUIT and the
 # two states a run stops at; the script's errors and the usage refusals;
-# the report read back by qpdf and pdftotext. (Traces of generated automata are compared with a
-# reference evaluation in simulate_test.cpp.)
+# the report read back by qpdf and pdftotext. (Traces of generated automata
+# are compared with a reference evaluation in simulate_test.cpp.)
 # Usage: zel_simulate.sh <zel>
 set -u
 zel=$(realpath "$1")
