@@ -4,13 +4,18 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <iostream>
 #include <ostream>
 
 #include "cli/check.h"
 #include "cli/export.h"
 #include "cli/generate.h"
 #include "cli/loading.h"
+#include "cli/report.h"
+#include "cli/simulate.h"
+#include "cli/simulate_window.h"
 #include "cli/stats.h"
+#include "cli/view.h"
 #include "reader/program_loading.h"
 #include "util/platform.h"
 #include "util/version.h"
@@ -43,8 +48,9 @@ void add_generate(CLI::App& app, generate_options& o) {
   CLI::App* sub = app.add_subcommand(
       "generate", "Generate random deterministic automata, as vortigen does, into NAME.zel");
   automaton_shape& shape = o.request.shape;
-  sub->add_option("NAME", o.request.name,
-                  "Automaton name (letters, digits, _): the files are NAME.zel, or NAME-0001.zel ...")
+  sub->add_option(
+         "NAME", o.request.name,
+         "Automaton name (letters, digits, _): the files are NAME.zel, or NAME-0001.zel ...")
       ->required();
   sub->add_option("--states", shape.states, "Number of states")
       ->required()
@@ -61,7 +67,8 @@ void add_generate(CLI::App& app, generate_options& o) {
   sub->add_flag("--one-action", shape.alone, "At most one output action per transition");
   sub->add_flag("--graph-only", shape.graph_only,
                 "States and transitions only: no receptivities, actions or determinism test");
-  o.seed = sub->add_option("--seed", o.seed_text,
+  o.seed = sub->add_option(
+                  "--seed", o.seed_text,
                   "Seed of the batch, 0 to 2^64 - 1 (default: from the clock, printed on standard "
                   "error)")
                ->type_name("UINT");
@@ -107,7 +114,10 @@ int generate(generate_options& o, std::ostream& err) {
 }  // namespace
 
 int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App app("zel: generate, check, convert and inspect zelmora automata (.zel files)", "zel");
+  CLI::App app(
+      "zel: generate, check, convert, inspect, view and simulate zelmora automata (.zel "
+      "files)",
+      "zel");
   app.set_version_flag("--version", String("zel ") + kZelVersion, "Print the version and exit");
   app.require_subcommand(1);
   app.fallthrough(false);
@@ -119,13 +129,13 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   list_String check_files;
   bool check_json = false;
   CLI::App* check = app.add_subcommand(
-      "check", "Check automaton files: determinism, declarations, external programs' inputs and outputs");
+      "check",
+      "Check automaton files: determinism, declarations, external programs' inputs and outputs");
   check->add_option("FILE", check_files, "Automaton files")->required();
   check->add_flag("--json", check_json, "One JSON object per file, one per line");
 
   String export_file, export_to, export_output;
-  CLI::App* exporter =
-      app.add_subcommand("export", "Convert an automaton file to another format");
+  CLI::App* exporter = app.add_subcommand("export", "Convert an automaton file to another format");
   exporter->add_option("FILE", export_file, "Automaton file")->required();
   exporter->add_option("--to", export_to, "Format")
       ->required()
@@ -143,6 +153,35 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   CLI::App* stats = app.add_subcommand("stats", "Print the figures of an automaton file");
   stats->add_option("FILE", stats_file, "Automaton file")->required();
   stats->add_flag("--json", stats_json, "One JSON object");
+
+  String view_file;
+  CLI::App* view =
+      app.add_subcommand("view", "Draw an automaton file in a window (needs a display)");
+  view->add_option("FILE", view_file, "Automaton file")->required();
+
+  String simulate_file, simulate_script;
+  CLI::App* simulate = app.add_subcommand(
+      "simulate",
+      "Run an automaton file step by step in a window (needs a display), or along a --script "
+      "with the trace on standard output");
+  simulate->add_option("FILE", simulate_file, "Automaton file")->required();
+  simulate
+      ->add_option("--script", simulate_script,
+                   "Steps, one a line: the signals present (NAME or NAME=0/1), - for none, "
+                   "INIT, QUIT; - for standard input")
+      ->type_name("SCRIPT");
+
+  String report_file, report_pdf, report_text;
+  CLI::App* report = app.add_subcommand(
+      "report",
+      "Show the tabular report of an automaton file (needs a display), or write it with --pdf "
+      "and --text");
+  report->add_option("FILE", report_file, "Automaton file")->required();
+  report->add_option("--pdf", report_pdf, "Write the report as PDF to OUT, - for standard output")
+      ->type_name("OUT");
+  report
+      ->add_option("--text", report_text, "Write the report as text to OUT, - for standard output")
+      ->type_name("OUT");
 
   try {
     app.parse(argc, argv);
@@ -175,6 +214,28 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     return out ? 0 : 1;
   }
   if (*stats) return run_stats(stats_file, stats_json, out, err);
+  if (*view) return run_view(view_file, err);
+  if (*simulate) {
+    if (simulate->count("--script") > 0 && simulate_script.empty()) {
+      err << "zel: error: --script: SCRIPT is empty (- reads the script from standard input)\n";
+      return kUsage;
+    }
+    if (simulate->count("--script") > 0)
+      return run_simulate_script(simulate_file, simulate_script, std::cin, out, err);
+    return run_simulate_window(simulate_file, err);
+  }
+  if (*report) {
+    if ((report->count("--pdf") > 0 && report_pdf.empty()) ||
+        (report->count("--text") > 0 && report_text.empty())) {
+      err << "zel: error: --pdf and --text need a file name (- for standard output)\n";
+      return kUsage;
+    }
+    if (report_pdf == "-" && report_text == "-") {
+      err << "zel: error: --pdf and --text cannot both write on standard output\n";
+      return kUsage;
+    }
+    return run_report(report_file, report_pdf, report_text, out, err);
+  }
   return kUsage;
 }
 

@@ -13,7 +13,6 @@
 #include "forms/display.h"
 #include "forms/message_boxes.h"
 #include "forms/widget_helpers.h"
-#include "util/block_writer.h"
 #include "util/file_ops.h"
 #include "util/g_time.h"
 #include "util/process.h"
@@ -52,17 +51,6 @@ constexpr labels kFrench = {"page suivante",
                             "fichier texte",
                             "generation du fichier tmp.txt",
                             "generation du fichier tmp.pdf"};
-
-// Writes a file through the block writer the safe way: a new file renamed into
-// place, never through a symbolic link nor onto anything but a regular file.
-// False with the reason when the file is not written whole.
-template <class Write>
-bool write_report_file(const char* name, Write write, String& reason) {
-  block_writer file;
-  if (!file.open(name, write_options::safe(), &reason)) return false;
-  write(file.stream());
-  return file.close(&reason);
-}
 
 Fl_Button* add_button(int x, int y, int w, int h, const char* label) {
   auto* button = new Fl_Button(x, y, w, h, label);
@@ -228,8 +216,7 @@ void OFD_afficheur::notify(const String& message) const {
 
 void OFD_afficheur::fichier_texte() {
   String reason;
-  if (!write_report_file(
-          kTextFile, [&](std::ostream& out) { text_filter_.imprime(out); }, reason)) {
+  if (!text_filter_.imprime(kTextFile, reason)) {
     notify(String("cannot write ") + kTextFile + ": " + reason);
     return;
   }
@@ -238,8 +225,7 @@ void OFD_afficheur::fichier_texte() {
 
 void OFD_afficheur::fichier_pdf() {
   String reason;
-  if (!write_report_file(
-          kPdfFile, [&](std::ostream& out) { print_filter_.imprime_pdf(out); }, reason)) {
+  if (!print_filter_.imprime_pdf(kPdfFile, reason)) {
     notify(String("cannot write ") + kPdfFile + ": " + reason);
     return;
   }

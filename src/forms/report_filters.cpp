@@ -4,6 +4,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "util/block_writer.h"
+
 namespace zel {
 
 namespace {
@@ -156,6 +158,19 @@ void OFD_afficheur_filtre_texte::imprime(std::ostream& out) const {
     out.write(shown.data(), static_cast<std::streamsize>(shown.size()));
     out.put('\n');
   }
+}
+
+bool OFD_afficheur_filtre_texte::imprime(const String& path, String& reason) const {
+  return write_report_file(
+      path, [this](std::ostream& out) { imprime(out); }, reason);
+}
+
+bool write_report_file(const String& path, const std::function<void(std::ostream&)>& write,
+                       String& reason) {
+  block_writer file;
+  if (!file.open(path, write_options::safe(), &reason)) return false;
+  write(file.stream());
+  return file.close(&reason);
 }
 
 String OFD_afficheur_filtre_texte::texte() const {

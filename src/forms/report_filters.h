@@ -13,6 +13,7 @@
 // - the filters share one read-only copy of the lines.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -133,8 +134,20 @@ class OFD_afficheur_filtre_texte : public OFD_afficheur_filtre {
   using OFD_afficheur_filtre::OFD_afficheur_filtre;
 
   void imprime(std::ostream& out) const;
+  // The same into the file at path, written by util's block writer in safe
+  // mode: a new file renamed into place (a symbolic link at that name is
+  // replaced, not written through), never onto anything but a regular file.
+  // False with the reason when the file is not written whole (the previous
+  // file, if any, is then left as it was).
+  bool imprime(const String& path, String& reason) const;
   String texte() const;
 };
+
+// Writes what write puts on its stream into the file at path, by util's
+// block writer in safe mode (see OFD_afficheur_filtre_texte::imprime). False
+// with the reason when the file is not written whole.
+bool write_report_file(const String& path, const std::function<void(std::ostream&)>& write,
+                       String& reason);
 
 // The browser lines of one display line: a line longer than 161 characters is
 // continued on further lines of at most 161 characters, each continuation

@@ -264,9 +264,10 @@ bool OFD_afficheur_filtre_impression::printed_cell(std::string_view cell, int k,
   const std::size_t start = k == 0 ? 0 : 1;
   if (start >= cell.size() || width <= 0) return true;
   for (char c : cell.substr(start, static_cast<std::size_t>(width))) {
-    if (c == '(' || c == ')') continue;
-    // A backslash would escape what follows it, the closing bracket included.
-    if (c == '\\') text += '\\';
+    // Brackets and backslashes are escaped: a bare one would end the string
+    // early or escape what follows it, and dropping brackets would change
+    // what a receptivity such as "(a or b) and c" says.
+    if (c == '(' || c == ')' || c == '\\') text += '\\';
     text += c;
   }
   return text != " ";
@@ -274,6 +275,11 @@ bool OFD_afficheur_filtre_impression::printed_cell(std::string_view cell, int k,
 
 int OFD_afficheur_filtre_impression::nb_pages() const {
   return report_pagination(*lines_).last_page();
+}
+
+bool OFD_afficheur_filtre_impression::imprime_pdf(const String& path, String& reason) const {
+  return write_report_file(
+      path, [this](std::ostream& out) { imprime_pdf(out); }, reason);
 }
 
 String OFD_afficheur_filtre_impression::pdf() const {

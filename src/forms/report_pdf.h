@@ -27,6 +27,9 @@ class OFD_afficheur_filtre_impression : public OFD_afficheur_filtre {
 
   // Writes the whole document.
   void imprime_pdf(std::ostream& out) const;
+  // The same into the file at path, as OFD_afficheur_filtre_texte::imprime
+  // writes one: safe mode, false with the reason when it is not written whole.
+  bool imprime_pdf(const String& path, String& reason) const;
   String pdf() const;
 
   // Index of the last page (0 for a report of one page or none).
@@ -34,9 +37,8 @@ class OFD_afficheur_filtre_impression : public OFD_afficheur_filtre {
 
   // The text that cell k of a row prints (the cell as report_cells cuts it):
   // the character after its "#" dropped (all cells but the first), cut to the
-  // column's width, "(" and ")" removed and each backslash escaped for a PDF
-  // string. False when nothing is printed for it: it comes out as exactly one
-  // blank.
+  // column's width, each "(", ")" and backslash escaped for a PDF string.
+  // False when nothing is printed for it: it comes out as exactly one blank.
   static bool printed_cell(std::string_view cell, int k, int width, String& text);
 };
 

@@ -106,6 +106,13 @@ void OFL_vision_sheet::ofl_line(int x1, int y1, int x2, int y2, Fl_Color c) cons
   clipped(c, [&] { ::fl_line(x1, y1, x2, y2); });
 }
 
+void OFL_vision_sheet::ofl_lines(const std::vector<sheet_point>& ends, Fl_Color c) const {
+  clipped(c, [&] {
+    for (std::size_t i = 0; i + 1 < ends.size(); i += 2)
+      ::fl_line(ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
+  });
+}
+
 void OFL_vision_sheet::ofl_dash_line(int x1, int y1, int x2, int y2, Fl_Color c) const {
   clipped(c, [&] {
     fl_line_style(FL_DASH);

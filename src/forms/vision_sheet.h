@@ -58,6 +58,10 @@ class OFL_vision_sheet {
   bool active() const { return left < right && top < bottom; }
 
   void ofl_line(int x1, int y1, int x2, int y2, Fl_Color colour) const;
+  // Many lines in one colour, the clip pushed once: ends[2i] to ends[2i + 1]
+  // (a last end without a pair is left out). What a view draws its many
+  // transitions with.
+  void ofl_lines(const std::vector<sheet_point>& ends, Fl_Color colour) const;
   // Dashed; the line style is solid again afterwards.
   void ofl_dash_line(int x1, int y1, int x2, int y2, Fl_Color colour) const;
   // The zig-zag of break_line_of.

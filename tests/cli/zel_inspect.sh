@@ -17,7 +17,7 @@ zel 0.2.0
 END
 report "zel --version"
 
-for subcommand in "" generate check export dump stats; do
+for subcommand in "" generate check export dump stats view simulate report; do
   # shellcheck disable=SC2086
   run $subcommand --help
   expect "status" status_is 0
@@ -160,15 +160,18 @@ report "stats --json"
 printf 'Name: bad : basic_model:;\n\nfoo\n' >"$work/run/bad.zel"
 mkdir "$work/run/dir.zel"
 mkfifo "$work/run/pipe.zel"
+printf -- '-\n' >"$work/run/steps"
+# (view and simulate without a script, which need a display: cli_windows_test)
 while read -r file message; do
-  for command in "check" "export --to dot -o out.dot" "export --to svg -o out.svg" "dump" "stats" "stats --json"; do
+  for command in "check" "export --to dot -o out.dot" "export --to svg -o out.svg" "dump" "stats" "stats --json" \
+    "simulate --script steps" "report --text out.txt" "report --pdf out.pdf"; do
     # shellcheck disable=SC2086
     (cd "$work/run" && timeout 20 "$zel" $command "$file" >"$work/out" 2>"$work/err")
     status=$?
     expect "status" status_is 2
     expect "message" holds "$work/err" "$message"
     [ "${command%% *}" = check ] || expect "standard output" empty "$work/out"
-    expect "no output file" test ! -e "$work/run/out.dot" -a ! -e "$work/run/out.svg"
+    expect "no output file" test ! -e "$work/run/out.dot" -a ! -e "$work/run/out.svg" -a ! -e "$work/run/out.txt" -a ! -e "$work/run/out.pdf"
     report "$command $file"
   done
 done <<'END'

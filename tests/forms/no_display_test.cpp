@@ -103,6 +103,33 @@ TEST(no_display, every_window_writes_its_text_on_standard_error) {
        },
        "OFD_simulator_output: a display is needed to show the panel\n"
        "OFD_simulator_output: a display is needed to show the panel\n"},
+      {"automaton viewer",
+       [] {
+         auto scene = std::make_shared<automaton_scene>();
+         scene->states.resize(2);
+         OFD_automaton_viewer viewer(scene, "demo");
+         EXPECT_EQ(viewer.window(), nullptr);
+         EXPECT_EQ(viewer.view(), nullptr);
+         viewer.activation();
+         EXPECT_TRUE(viewer.poll());
+         EXPECT_FALSE(OFD_simulation_window::view_fits(*scene));
+       },
+       "OFD_automaton_viewer: a display is needed to show the automaton\n"},
+      {"simulation window",
+       [] {
+         OFD_simulation_window window(nullptr, {"a"}, {"O"}, "simulate");
+         EXPECT_EQ(window.window(), nullptr);
+         EXPECT_EQ(window.inputs(), nullptr);
+         window.open();
+         window.show_state(0, "state s0");
+         window.show_outputs({1});
+         int init = 0, quit = 0;
+         std::vector<int> values;
+         window.wait(init, quit, values);
+         EXPECT_EQ(quit, 1);
+         window.close();
+       },
+       "OFD_simulation_window: a display is needed to show the simulation\n"},
   };
   for (const auto& c : cases) {
     const streams written = captured(c.call);

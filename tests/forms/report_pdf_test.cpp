@@ -190,7 +190,7 @@ TEST(report_pdf, one_page_report_has_the_fixed_objects_and_one_page) {
   EXPECT_NE(pdf.find("trailer\n  << /Size 12\n     /Root 1 0 R\n  >>\nstartxref\n"), String::npos);
 }
 
-TEST(report_pdf, cells_are_printed_without_brackets_and_single_blanks_are_skipped) {
+TEST(report_pdf, cells_are_printed_with_brackets_escaped_and_single_blanks_are_skipped) {
   const struct {
     const char* cell;
     int k;
@@ -198,15 +198,16 @@ TEST(report_pdf, cells_are_printed_without_brackets_and_single_blanks_are_skippe
     bool printed;
     const char* text;
   } cases[] = {
-      {"(a)b", 0, 10, true, "ab"},
-      {" (y)", 1, 10, true, "y"},  // the character after "#" is dropped
-      {"  ", 1, 10, false, ""},    // one blank left: no text operator
+      {"(a)b", 0, 10, true, "\\(a\\)b"},
+      {" (y)", 1, 10, true, "\\(y\\)"},  // the character after "#" is dropped
+      {"  ", 1, 10, false, ""},          // one blank left: no text operator
       {" ", 0, 10, false, ""},
-      {" ( )", 1, 10, false, ""},     // one blank once the brackets are gone
+      {" ( )", 1, 10, true,
+       "\\( \\)"},                    // brackets are kept: "(a or b) and c" is not "a or b and c"
       {" ", 1, 10, true, ""},         // nothing left: an empty text
       {"abcdef", 0, 3, true, "abc"},  // cut to the width
       {" abcdef", 1, 3, true, "abc"},
-      {" a(b)cd", 1, 3, true, "ab"},                // cut first, then the brackets go
+      {" a(b)cd", 1, 3, true, "a\\(b"},             // cut first, then escaped
       {"c:\\dir\\", 0, 10, true, "c:\\\\dir\\\\"},  // backslashes escaped
       {"abc", 0, 0, true, ""},                      // no column
   };
@@ -223,8 +224,8 @@ TEST(report_pdf, cells_are_printed_without_brackets_and_single_blanks_are_skippe
   ASSERT_EQ(reading.problems, list_String{});
   const String& content = reading.streams.at(11);
   EXPECT_EQ(content,
-            "   BT\n     /F1 7 Tf\n     45 770 Td\n(paren) Tj\n   ET\n"
-            "   BT\n     /F1 7 Tf\n     95 770 Td\n(x) Tj\n   ET\n"
+            "   BT\n     /F1 7 Tf\n     45 770 Td\n(\\(paren\\)) Tj\n   ET\n"
+            "   BT\n     /F1 7 Tf\n     95 770 Td\n(\\(x\\)) Tj\n   ET\n"
             "   BT\n     /F1 7 Tf\n     45 760 Td\n(a) Tj\n   ET\n"
             "   BT\n     /F1 7 Tf\n     145 760 Td\n(b) Tj\n   ET\n");
 }
@@ -350,7 +351,7 @@ TEST(report_pdf, qpdf_accepts_every_document_and_pdftotext_gives_the_cells_in_or
        {"a1", "b1", "wide", "c1", "d1", "e1"}},
       {"brackets, single blanks and backslashes",
        {"#C 10 10 10 ", "(paren)# (x)#  ", "a#  # b", "c:\\dir\\# \\(end\\)"},
-       {"paren", "x", "a", "b", "c:\\dir\\", "\\end\\"}},
+       {"(paren)", "(x)", "a", "b", "c:\\dir\\", "\\(end\\)"}},
   };
   for (const auto& c : cases) {
     const String pdf = pdf_of(c.lines);
@@ -366,8 +367,61 @@ TEST(report_pdf, qpdf_accepts_every_document_and_pdftotext_gives_the_cells_in_or
         at = found + cell.size();
       }
     }
-    EXPECT_EQ(text.find('('), String::npos) << c.report;
   }
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+String read_file(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The filters' file forms write exactly what their stream forms write, and
+// write it the safe way: never through a symbolic link, never half a file,
+// never onto a directory.
+TEST(report_files, written_at_the_path_given) {
+  const list_String report = {"#C T 8 T 8 T ", "(a)# b", "#T"};
+  const OFD_afficheur_filtre_texte text(report.data(), static_cast<int>(report.size()));
+  const OFD_afficheur_filtre_impression print(report.data(), static_cast<int>(report.size()));
+  char pattern[] = "/tmp/zel_report_XXXXXX";
+  const String directory = mkdtemp(pattern);
+  const String text_path = directory + "/out.txt";
+  const String pdf_path = directory + "/out.pdf";
+  String reason;
+  ASSERT_TRUE(text.imprime(text_path, reason)) << reason;
+  ASSERT_TRUE(print.imprime_pdf(pdf_path, reason)) << reason;
+  EXPECT_EQ(read_file(text_path), text.texte());
+  EXPECT_EQ(read_file(pdf_path), print.pdf());
+  String output;
+  EXPECT_EQ(run("qpdf --check '" + pdf_path + "'", output), 0) << output;
+
+  // A symbolic link is replaced, not written through: what it named stays
+  // as it was.
+  const String target = directory + "/target";
+  const String link = directory + "/link.pdf";
+  std::ofstream(target) << "kept";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(print.imprime_pdf(link, reason)) << reason;
+  EXPECT_EQ(read_file(link), print.pdf());
+  EXPECT_EQ(read_file(target), "kept");
+  // A directory in the way is refused.
+  reason.clear();
+  EXPECT_FALSE(text.imprime(directory, reason));
+  EXPECT_FALSE(reason.empty());
+  // A directory that does not exist: a reason, no file.
+  reason.clear();
+  EXPECT_FALSE(text.imprime(directory + "/missing/out.txt", reason));
+  EXPECT_FALSE(reason.empty());
+
+  for (const String& name : {text_path, pdf_path, link, target}) std::remove(name.c_str());
+  rmdir(directory.c_str());
 }
 
 }  // namespace
