@@ -106,8 +106,10 @@ bdd_node* bddpp_manager::expand_conjunction(int a, bdd_node* A, int b, bdd_node*
     R = then_part;
     r = then_link;
   } else {
-    R = Find_or_create_bdd_node(top, then_link, else_link, then_part, else_part, r);
-    if (!R) std::exit(1);  // the report is already written: an engine invariant is broken
+    // Both parts lie below the top index (the consistency check below
+    // catches the contrary), and they differ, so they are not both the
+    // terminal: the checks of Find_or_create_bdd_node have nothing to find.
+    R = make_node(top, then_link, else_link, then_part, else_part, r);
   }
   if (R != one_node) {
     long result_index = index_of(R);
@@ -145,6 +147,7 @@ bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {
     std::cerr << "ERROR: call bddpp_manager::Bdd_and() with a bdd of another manager" << std::endl;
     std::exit(1);
   }
+  collect_if_due();
   int link = 1;
   bdd_node* R = Bdd_and(f.link_type(), f.node(), g.link_type(), g.node(), link);
   return handle(link, R);
@@ -155,6 +158,7 @@ bdd bddpp_manager::Bdd_or(const bdd& f, const bdd& g) {
     std::cerr << "ERROR: call bddpp_manager::Bdd_or() with a bdd of another manager" << std::endl;
     std::exit(1);
   }
+  collect_if_due();
   int link = 1;
   bdd_node* R = Bdd_or(f.link_type(), f.node(), g.link_type(), g.node(), link);
   return handle(link, R);

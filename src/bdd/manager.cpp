@@ -68,27 +68,21 @@ void bddpp_manager::grow_tables_if_full() {
 // The terminal: global id 1, held by the manager itself, never in the Map.
 bdd_node* bddpp_manager::create_terminal_node() {
   bdd_node* node = pool_.allocate();
-  node->manager = this;
-  node->global_id = 1;
+  node->set_global_id(1);
   node->id = -1;
   node->refs = 1;
   node->else_link_type = 1;
-  node->signature = -1;
   return node;
 }
 
 bdd_node* bddpp_manager::create_variable_node(long id) {
   bdd_node* node = pool_.allocate();
-  node->manager = this;
-  node->id = id;
-  node->global_id = next_global_id++;
+  node->id = static_cast<std::int32_t>(id);
+  node->set_global_id(next_global_id++);
   node->refs = 0;
   node->else_link_type = -1;
   node->then_node = one_node;
   node->else_node = one_node;
-  node->support = supports_.singleton(id);
-  supports_.acquire(node->support);
-  node->signature = bdd_node_signature(id, -1, one_node, one_node);
   if (Map->integrate(node)) forget_computed_results();
   return node;
 }
@@ -223,7 +217,7 @@ long bddpp_manager::Bdd_if_index(const bdd& f) {
               << std::endl;
     return -3;
   }
-  if (!f.node()->manager) return -3;
+  if (!f.node()->manager()) return -3;
   return top_index(f);
 }
 
@@ -361,16 +355,12 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
 bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
                                      bdd_node* else_node, const bdd_unique_probe& where) {
   bdd_node* node = pool_.allocate();
-  node->manager = this;
-  node->id = id;
-  node->signature = bdd_node_signature(id, else_link_type, then_node, else_node);
-  node->global_id = next_global_id++;
+  node->id = static_cast<std::int32_t>(id);
+  node->set_global_id(next_global_id++);
   node->refs = 0;
-  node->else_link_type = else_link_type;
+  node->else_link_type = static_cast<std::int8_t>(else_link_type);
   node->then_node = then_node;
   node->else_node = else_node;
-  node->support = supports_.with_union(id, then_node->support, else_node->support);
-  supports_.acquire(node->support);
   Map->insert_at(where, node);
   ++then_node->refs;
   ++else_node->refs;
@@ -381,6 +371,17 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
     computed_.resize(slots * 4 <= bdd_computed_table::kMaxSlots ? slots * 4
                                                                 : bdd_computed_table::kMaxSlots);
   return node;
+}
+
+bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* E, int& link) {
+  link *= t;
+  int else_link = t * e;
+  long id = id_of_index[i];
+  if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
+  Map->reserve_one();
+  bdd_unique_table::probe where;
+  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
+  return create_node(id, else_link, T, E, where);
 }
 
 // ===================================================================== Map
@@ -414,52 +415,61 @@ void bddpp_manager::Bdd_set_computed_table(bool on) {
 // referenced, then the nodes that only freed nodes referenced, and so on:
 // the fixpoint of the collection passes. Associated functions (which hold no
 // reference) are kept alive for the duration of the collection so that no
-// association is left pointing at freed memory. The Map is rebuilt once with
-// the survivors: once the fixpoint is reached, the collectable nodes are
-// exactly the freed ones.
+// association is left pointing at freed memory. The freed nodes leave the
+// Map before they are recycled (their fields are its keys), and the computed
+// table, which holds nodes without references, is emptied: none of its
+// entries may name a freed node, whose memory the next node reuses.
 void bddpp_manager::Bdd_gc() {
   if (!Map) return;
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) ++assoc_nodes[index]->refs;
 
   auto collectable = [this](const bdd_node* node) {
-    if (node->id == -1 || node->refs > 0) return false;
-    bool variable_node = node->id >= 0 && node->id < var_count && var_nodes[node->id] == node;
-    return !variable_node;
+    if (node->id < 0 || node->refs > 0 || node->dying()) return false;
+    return !(node->id < var_count && var_nodes[node->id] == node);
   };
   // Scratch lists kept between collections: reallocating them each time
   // would fault their pages in again.
-  std::vector<bdd_node*>& in_map = gc_in_map_;
   std::vector<bdd_node*>& unreferenced = gc_unreferenced_;
   std::vector<bdd_node*>& freed = gc_freed_;
-  in_map.clear();
   unreferenced.clear();
   freed.clear();
-  Map->for_each([&](bdd_node* node) { in_map.push_back(node); });
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < in_map.size(); ++k) {
-    if (k + kAhead < in_map.size()) __builtin_prefetch(&in_map[k + kAhead]->refs);
-    if (collectable(in_map[k])) unreferenced.push_back(in_map[k]);
-  }
-  while (!unreferenced.empty()) {
-    bdd_node* node = unreferenced.back();
-    unreferenced.pop_back();
+  auto release = [&](bdd_node* node) {
+    node->set_dying();
     freed.push_back(node);
-    for (bdd_node* child : {node->then_node, node->else_node})
-      if (child && --child->refs == 0 && collectable(child)) unreferenced.push_back(child);
-  }
-  Map->remove_all(collectable, freed, freed.size());
-  for (bdd_node* node : freed) {
-    supports_.release(node->support);
-    pool_.recycle(node);
-  }
+    unreferenced.push_back(node);
+    while (!unreferenced.empty()) {
+      bdd_node* dead = unreferenced.back();
+      unreferenced.pop_back();
+      for (bdd_node* child : {dead->then_node, dead->else_node}) {
+        if (child && --child->refs == 0 && collectable(child)) {
+          child->set_dying();
+          freed.push_back(child);
+          unreferenced.push_back(child);
+        }
+      }
+    }
+  };
+  Map->for_each_prefetched([&](bdd_node* node) {
+    if (collectable(node)) release(node);
+  });
+  Map->remove_all([](const bdd_node* node) { return node->dying(); }, freed, freed.size());
+  for (bdd_node* node : freed) pool_.recycle(node);
 
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) --assoc_nodes[index]->refs;
   ++gc_count;
-  pool_.sort_free_list();
   computed_.clear();
-  supports_.sweep();
+  support_memo_.clear();
+}
+
+void bddpp_manager::collect_automatically() {
+  Bdd_gc();
+  // A collection that freed less than a fifth of the limit would soon run
+  // again: the limit grows, by at most kFirstCollectionLimit * 4 nodes.
+  std::size_t survivors = Bdd_node_count();
+  if (survivors * 5 > collect_above_ * 4)
+    collect_above_ += std::min(collect_above_, kFirstCollectionLimit * 4);
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }

@@ -39,7 +39,6 @@ std::uintptr_t bdd_unique_table::tagged(bdd_node* node, std::uint64_t hash) {
 
 void bdd_unique_table::drop_tags() {
   for (std::uintptr_t& slot : slots_) slot &= kPointerMask;
-  for (std::uintptr_t& slot : spare_) slot = 0;
   tags_ = false;
   pointer_mask_ = ~std::uintptr_t{0};
 }
@@ -120,23 +119,30 @@ void bdd_unique_table::erase_slot(std::size_t hole) {
 }
 
 void bdd_unique_table::grow() {
-  spare_.assign(slots_.size() * 2, 0);
-  spare_.swap(slots_);
+  std::vector<std::uintptr_t> old(slots_.size() * 2, 0);
+  old.swap(slots_);
   mask_ = slots_.size() - 1;
   count_ = 0;
-  reinsert(spare_, [](const bdd_node*) { return false; });
+  reinsert(old, [](const bdd_node*) { return false; });
 }
 
 std::vector<bdd_node*> bdd_unique_table::ordered() const {
+  // Signatures are computed from the children: once per node, not per comparison.
+  using key = std::tuple<std::int64_t, long, long, long, int, bdd_node*>;
+  std::vector<key> keyed;
+  keyed.reserve(count_);
+  for_each([&](bdd_node* n) {
+    keyed.emplace_back(n->signature(), n->id, n->then_node ? n->then_node->global_id() : -3,
+                       n->else_node ? n->else_node->global_id() : -3, n->else_link_type, n);
+  });
+  std::sort(keyed.begin(), keyed.end(), [](const key& x, const key& y) {
+    return std::tie(std::get<0>(x), std::get<1>(x), std::get<2>(x), std::get<3>(x),
+                    std::get<4>(x)) < std::tie(std::get<0>(y), std::get<1>(y), std::get<2>(y),
+                                               std::get<3>(y), std::get<4>(y));
+  });
   std::vector<bdd_node*> nodes;
-  nodes.reserve(count_);
-  for_each([&](bdd_node* node) { nodes.push_back(node); });
-  auto full_key = [](const bdd_node* n) {
-    return std::make_tuple(n->signature, n->id, n->then_node ? n->then_node->global_id : -3,
-                           n->else_node ? n->else_node->global_id : -3, n->else_link_type);
-  };
-  std::sort(nodes.begin(), nodes.end(),
-            [&](const bdd_node* x, const bdd_node* y) { return full_key(x) < full_key(y); });
+  nodes.reserve(keyed.size());
+  for (const key& k : keyed) nodes.push_back(std::get<5>(k));
   return nodes;
 }
 

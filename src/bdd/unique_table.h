@@ -62,6 +62,17 @@ class bdd_unique_table {
     for (std::uintptr_t slot : slots_)
       if (slot) visit(node_of(slot));
   }
+  // The same, fetching the nodes a few slots ahead: a visit that reads every
+  // node is bound by memory latency. visit must not change the table.
+  template <class Visit>
+  void for_each_prefetched(Visit&& visit) const {
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = slots_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n && slots_[k + kAhead]) __builtin_prefetch(node_of(slots_[k + kAhead]));
+      if (slots_[k]) visit(node_of(slots_[k]));
+    }
+  }
   // Removes every node for which removed(node) holds, about `removing` of
   // them: one by one when they are few, otherwise in one pass that rebuilds
   // the table at a size that suits the survivors.
@@ -81,11 +92,11 @@ class bdd_unique_table {
       slots = kInitialSlots;
       while (slots < 2 * survivors) slots *= 2;
     }
-    spare_.assign(slots, 0);
-    spare_.swap(slots_);
+    std::vector<std::uintptr_t> old(slots, 0);
+    old.swap(slots_);
     mask_ = slots_.size() - 1;
     count_ = 0;
-    reinsert(spare_, removed);
+    reinsert(old, removed);
     while (over_full(count_)) grow();
   }
 
@@ -139,7 +150,6 @@ class bdd_unique_table {
   }
 
   std::vector<std::uintptr_t> slots_;
-  std::vector<std::uintptr_t> spare_;  // the previous slots, kept to avoid reallocating
   std::size_t mask_ = 0;
   std::size_t count_ = 0;
   bool tags_ = true;
