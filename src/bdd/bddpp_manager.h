@@ -470,7 +470,7 @@ class bddpp_manager {
   // Automatic collection: on or off, the Map size above which it runs, and
   // the depth of the engine's calls that hold bare nodes (no collection then).
   bool auto_gc_ = false;
-  std::size_t collect_above_ = kFirstCollectionLimit;
+  std::size_t collect_above_ = 0;
   int collection_paused_ = 0;
   static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 16;
   // Scratch of the walks of support questions (queries.cpp).
@@ -505,10 +505,11 @@ class bddpp_manager {
   // Runs a collection when automatic collection is on and the Map passed
   // its limit; called where every live node is held by a handle.
   void collect_if_due() {
-    if (auto_gc_ && collection_paused_ == 0 && Bdd_node_count() > collect_above_)
+    if (auto_gc_ && collection_paused_ == 0 && Bdd_node_count() > collection_limit())
       collect_automatically();
   }
   void collect_automatically();
+  std::size_t collection_limit() const;
   friend class bdd_collection_pause;
 
   // Supports (queries.cpp): the ids of the variables below F, ascending, in
@@ -526,7 +527,7 @@ class bddpp_manager {
   bdd handle(int link, bdd_node* node) { return bdd(this, link, node); }
 
   bdd_node* conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link);
-  bdd_node* expand_conjunction(int a, bdd_node* A, int b, bdd_node* B, int& link);
+  bdd_edge conjoin_edges(bdd_edge f, bdd_edge g);
   [[noreturn]] void report_apply_inconsistency(int a, bdd_node* A, int b, bdd_node* B, int r,
                                                bdd_node* R);
   void require_node(const bdd& f, const char* operation);

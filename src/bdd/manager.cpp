@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -463,13 +464,26 @@ void bddpp_manager::Bdd_gc() {
   support_memo_.clear();
 }
 
+static std::size_t env_or(const char* name, std::size_t fallback) {
+  const char* v = std::getenv(name);
+  return v ? std::strtoul(v, nullptr, 10) : fallback;
+}
+static std::size_t g_first = env_or("ZEL_GC_FIRST", 4096);
+static std::size_t g_per_var = env_or("ZEL_GC_PER_VAR", 256);
+static std::size_t g_step = env_or("ZEL_GC_STEP", 50000);
+
+std::size_t bddpp_manager::collection_limit() const {
+  return std::max(collect_above_, std::max(g_first, g_per_var * static_cast<std::size_t>(var_count)));
+}
+
 void bddpp_manager::collect_automatically() {
+  std::size_t limit = collection_limit();
   Bdd_gc();
   // A collection that freed less than a fifth of the limit would soon run
   // again: the limit grows, by at most kFirstCollectionLimit * 4 nodes.
   std::size_t survivors = Bdd_node_count();
-  if (survivors * 5 > collect_above_ * 4)
-    collect_above_ += std::min(collect_above_, kFirstCollectionLimit * 4);
+  if (survivors * 5 > limit * 4) limit += std::min(limit, g_step);
+  collect_above_ = limit;
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }
