@@ -53,7 +53,7 @@ bdd_node* bddpp_manager::literal_above(long index, bool positive, bdd_node* cube
   if (!positive) link = -1;
   if (then_node == one_node && else_node == one_node)
     return else_link == 1 ? one_node : var_nodes[id];
-  Map->reserve_one();
+  Map->reserve_one(id);
   bdd_unique_table::probe where;
   if (bdd_node* found = Map->find(id, else_link, then_node, else_node, &where)) return found;
   return create_node(id, else_link, then_node, else_node, where);

@@ -347,7 +347,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
     return nullptr;
   }
   long id = id_of_index[i];
-  Map->reserve_one();
+  Map->reserve_one(id);
   bdd_unique_table::probe where;
   if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
   return create_node(id, else_link, T, E, where);
@@ -379,7 +379,7 @@ bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* 
   int else_link = t * e;
   long id = id_of_index[i];
   if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
-  Map->reserve_one();
+  Map->reserve_one(id);
   bdd_unique_table::probe where;
   if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
   return create_node(id, else_link, T, E, where);
@@ -451,10 +451,15 @@ void bddpp_manager::Bdd_gc() {
       }
     }
   };
-  Map->for_each_prefetched([&](bdd_node* node) {
-    if (collectable(node)) release(node);
+  // Variables from the top down: freeing a node frees only nodes of
+  // variables below it, whose sub-tables the sweep has yet to visit.
+  std::vector<long> order(id_of_index.begin(), id_of_index.begin() + var_count);
+  Map->sweep(order, [&](bdd_node* node) {
+    if (node->dying()) return true;
+    if (!collectable(node)) return false;
+    release(node);
+    return true;
   });
-  Map->remove_all([](const bdd_node* node) { return node->dying(); }, freed, freed.size());
   for (bdd_node* node : freed) pool_.recycle(node);
 
   for (long index = 0; index < var_count; ++index)
