@@ -109,10 +109,11 @@ class bddpp_manager {
   void Bdd_gc();
   // With automatic collection on, the manager runs Bdd_gc by itself when its
   // tables fill: at the start of a conjunction or disjunction of handles,
-  // once the Map holds more nodes than the current limit, which grows when a
-  // collection frees less than a fifth of it. Handles keep their nodes
-  // alive, so results never change; only the Map's content, the counts of
-  // Bdd_stats and gc_count do, which is why it is off by default.
+  // once the Map holds more nodes than the current limit (256 per variable
+  // at first, then three times what survived the last collection). Handles
+  // keep their nodes alive, so results never change; only the Map's content,
+  // the global ids of the nodes made again, the counts of Bdd_stats and
+  // gc_count do, which is why it is off by default.
   void Bdd_set_auto_gc(bool on) { auto_gc_ = on; }
   bool Bdd_auto_gc_used() const { return auto_gc_; }
   long Bdd_total_size();
@@ -467,12 +468,15 @@ class bddpp_manager {
   bool use_cube_reading_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
   std::vector<bdd_node*> gc_unreferenced_, gc_freed_;
-  // Automatic collection: on or off, the Map size above which it runs, and
-  // the depth of the engine's calls that hold bare nodes (no collection then).
+  // Automatic collection: on or off, the Map size above which it runs
+  // (collection_limit()), and the depth of the engine's calls that hold bare
+  // nodes (no collection then).
   bool auto_gc_ = false;
   std::size_t collect_above_ = 0;
   int collection_paused_ = 0;
-  static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 16;
+  static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 12;
+  static constexpr std::size_t kCollectionNodesPerVariable = 256;
+  static constexpr std::size_t kCollectionHeadroom = 3;
   // Scratch of the walks of support questions (queries.cpp).
   mutable std::vector<bdd_node*> walk_stack_, walk_seen_;
   mutable std::vector<long> support_scratch_;

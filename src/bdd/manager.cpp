@@ -469,26 +469,21 @@ void bddpp_manager::Bdd_gc() {
   support_memo_.clear();
 }
 
-static std::size_t env_or(const char* name, std::size_t fallback) {
-  const char* v = std::getenv(name);
-  return v ? std::strtoul(v, nullptr, 10) : fallback;
-}
-static std::size_t g_first = env_or("ZEL_GC_FIRST", 4096);
-static std::size_t g_per_var = env_or("ZEL_GC_PER_VAR", 256);
-static std::size_t g_step = env_or("ZEL_GC_STEP", 50000);
-
+// The first limit grows with the variables (a manager of many variables
+// makes more nodes per operation). After a collection the limit is three
+// times the nodes that survived it: a collection then costs no more than
+// the nodes made since the last one, and nodes that die and come back often
+// (the prefixes of a decision list built literal by literal) are not freed
+// and made again at every collection.
 std::size_t bddpp_manager::collection_limit() const {
-  return std::max(collect_above_, std::max(g_first, g_per_var * static_cast<std::size_t>(var_count)));
+  std::size_t first = std::max(kFirstCollectionLimit,
+                               kCollectionNodesPerVariable * static_cast<std::size_t>(var_count));
+  return std::max(collect_above_, first);
 }
 
 void bddpp_manager::collect_automatically() {
-  std::size_t limit = collection_limit();
   Bdd_gc();
-  // A collection that freed less than a fifth of the limit would soon run
-  // again: the limit grows, by at most kFirstCollectionLimit * 4 nodes.
-  std::size_t survivors = Bdd_node_count();
-  if (survivors * 5 > limit * 4) limit += std::min(limit, g_step);
-  collect_above_ = limit;
+  collect_above_ = kCollectionHeadroom * Bdd_node_count();
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }
