@@ -14,6 +14,8 @@ packages=(
   libbdd-dev locales time
   qpdf poppler-utils
   berkeley-abc ghdl
+  fig2dev
+  libcli11-dev nlohmann-json3-dev graphviz jq libxml2-utils
 )
 
 missing=()

@@ -28,6 +28,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -48,6 +49,16 @@ using list_bdd = std::vector<bdd>;
 
 // The engine's version, "4.7".
 String Bdd_version();
+
+// Thrown by an operation that would create a node while its manager holds
+// Bdd_node_limit() nodes: the manager's share of the memory is used up, so it
+// is a kind of std::bad_alloc. The manager stays consistent: the nodes the
+// interrupted operation built are ordinary unreferenced nodes, which Bdd_gc
+// frees, and the manager can go on.
+class bdd_node_limit_reached : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override;
+};
 
 class bddpp_manager {
  public:
@@ -116,6 +127,15 @@ class bddpp_manager {
   // gc_count do, which is why it is off by default.
   void Bdd_set_auto_gc(bool on) { auto_gc_ = on; }
   bool Bdd_auto_gc_used() const { return auto_gc_; }
+  // The most nodes the manager may hold (Bdd_node_count()). Creating an inner
+  // node past it throws bdd_node_limit_reached; variables are always created.
+  void Bdd_set_node_limit(std::size_t nodes) { node_limit_ = nodes; }
+  std::size_t Bdd_node_limit() const { return node_limit_; }
+  // The limit a new manager starts with: the one set here, or when none is
+  // (or 0 is), a quarter of the memory the process may use
+  // (platform::usable_memory_bytes) at what a node costs.
+  static void Bdd_set_default_node_limit(std::size_t nodes);
+  static std::size_t Bdd_default_node_limit();
   long Bdd_total_size();
   // The nodes the manager holds now: the variable and inner nodes of the Map,
   // referenced or not yet collected; the terminal is not counted.
@@ -232,6 +252,11 @@ class bddpp_manager {
   // becomes 0 when a function was produced, non-zero otherwise; an empty text
   // gives the constant zero and leaves status as it was. Every failure gives the
   // constant zero. This form refuses a text with a non-zero priority prefix.
+  // Neither form throws: a function that would take more than the node limit
+  // gives the status kParseTooComplex, running out of memory
+  // kParseOutOfMemory, each after its message.
+  static constexpr int kParseTooComplex = 3;
+  static constexpr int kParseOutOfMemory = 4;
   bdd Parse_expression(const String& text, int& status);
   // The same, accepting a priority prefix: priority receives its value (0
   // without one, -1 for "other" or "default").
@@ -464,6 +489,7 @@ class bddpp_manager {
   // name_table hashed, for the lookups by name: an expression parse looks up
   // every name it reads. The keys view those of name_table, whose nodes stay put.
   variable_name_index name_index_;
+  std::size_t node_limit_;
   bool use_computed_table_ = true;
   bool use_cube_reading_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for

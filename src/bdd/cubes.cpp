@@ -88,18 +88,25 @@ bdd bddpp_manager::Literal_list_to_bdd(const long* literals, std::size_t count) 
   // fill a fair part of it, as in conditions over all the inputs.
   bdd_node* node = one_node;
   int link = 1;
-  if (static_cast<std::size_t>(high - low) <= 16 * present.size()) {
-    for (long index = high; index >= low; --index) {
-      if (sign[index] == 0) continue;
-      node = literal_above(index, sign[index] > 0, node, link);
-      sign[index] = 0;
+  try {
+    if (static_cast<std::size_t>(high - low) <= 16 * present.size()) {
+      for (long index = high; index >= low; --index) {
+        if (sign[index] == 0) continue;
+        node = literal_above(index, sign[index] > 0, node, link);
+        sign[index] = 0;
+      }
+    } else {
+      std::sort(present.begin(), present.end(), std::greater<long>());
+      for (long index : present) {
+        node = literal_above(index, sign[index] > 0, node, link);
+        sign[index] = 0;
+      }
     }
-  } else {
-    std::sort(present.begin(), present.end(), std::greater<long>());
-    for (long index : present) {
-      node = literal_above(index, sign[index] > 0, node, link);
-      sign[index] = 0;
-    }
+  } catch (...) {
+    // The node limit, or memory, ran out half way: the next call expects
+    // every sign cleared.
+    for (long index : present) sign[index] = 0;
+    throw;
   }
   return handle(link, node);
 }

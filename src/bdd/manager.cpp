@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
 #include "bdd/bddpp_manager.h"
 #include "bdd/unique_table.h"
+#include "util/platform.h"
 #include "util/stringpp.h"
 
 namespace zel {
@@ -13,9 +15,42 @@ namespace {
 constexpr int kInitialCapacity = 16;
 constexpr const char* kVersion = "4.7";
 
+// What a node costs a growing manager, measured: the node, its support cell
+// and its share of the unique table, whose old slots live on while it
+// doubles, come to between 135 and 160 bytes.
+constexpr double kBytesPerNode = 160.0;
+// The share of the process's memory the default node limit leaves a manager:
+// a generous one, which still leaves room for the rest of the program and
+// for a second manager while one replaces another.
+constexpr double kMemoryShare = 0.25;
+// No default limit falls below this many nodes, whatever the memory says.
+constexpr std::size_t kSmallestDefaultLimit = std::size_t{1} << 16;
+
+// Set by Bdd_set_default_node_limit; 0 while the limit follows the memory.
+std::size_t default_node_limit_setting = 0;
+
 }  // namespace
 
 String Bdd_version() { return kVersion; }
+
+const char* bdd_node_limit_reached::what() const noexcept {
+  return "BDD manager: node limit reached";
+}
+
+// ===================================================================== node limit
+
+void bddpp_manager::Bdd_set_default_node_limit(std::size_t nodes) {
+  default_node_limit_setting = nodes;
+}
+
+// Asked again for every manager: the memory the process may use changes
+// with its limits (a child process may lower them after a fork).
+std::size_t bddpp_manager::Bdd_default_node_limit() {
+  if (default_node_limit_setting != 0) return default_node_limit_setting;
+  const double nodes = platform::usable_memory_bytes() * kMemoryShare / kBytesPerNode;
+  if (nodes >= static_cast<double>(SIZE_MAX)) return SIZE_MAX;
+  return std::max(kSmallestDefaultLimit, static_cast<std::size_t>(nodes));
+}
 
 // ===================================================================== lifecycle
 
@@ -26,7 +61,8 @@ bddpp_manager::bddpp_manager()
       id_of_index(kInitialCapacity, -1),
       assoc_nodes(kInitialCapacity, nullptr),
       assoc_link_types(kInitialCapacity, 1),
-      Map(new bdd_unique_table) {
+      Map(new bdd_unique_table),
+      node_limit_(Bdd_default_node_limit()) {
   one_node = create_terminal_node();
 }
 
@@ -40,7 +76,8 @@ bddpp_manager::bddpp_manager(const bddpp_manager& source)
       assoc_nodes(source.capacity, nullptr),
       assoc_link_types(source.capacity, 1),
       Map(new bdd_unique_table),
-      name_table(source.name_table) {
+      name_table(source.name_table),
+      node_limit_(source.node_limit_) {
   // The index views the keys of this manager's own table.
   for (const auto& entry : name_table) name_index_.insert(entry.first, entry.second);
   one_node = create_terminal_node();
@@ -355,6 +392,9 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
 
 bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
                                      bdd_node* else_node, const bdd_unique_probe& where) {
+  // Before anything changes: the operation that called ends here, and every
+  // node it built so far is a complete node of the Map.
+  if (Map->size() >= node_limit_) throw bdd_node_limit_reached();
   bdd_node* node = pool_.allocate();
   node->id = static_cast<std::int32_t>(id);
   node->set_global_id(next_global_id++);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <stdexcept>
 
 #include "bdd/cube_text.h"
 #include "bdd/expression_tokens.h"
@@ -12,7 +13,7 @@
 
 namespace zel {
 
-class_exp_bdd_parser* current_exp_bdd_parser = nullptr;
+thread_local class_exp_bdd_parser* current_exp_bdd_parser = nullptr;
 
 namespace {
 
@@ -28,8 +29,9 @@ struct stack_value {
   std::size_t end = 0;
 };
 
-// One parse runs at a time (the scanner and the grammar reach their parser
-// through one pointer), so the parses share one workspace and reuse its room.
+// One parse runs at a time on a thread (the scanner and the grammar reach
+// their parser through the thread's one pointer), so the parses of a thread
+// share one workspace and reuse its room.
 struct parse_workspace {
   std::vector<stack_value> values;
   std::vector<long> literals;  // variable id + 1, negated for a negative literal
@@ -41,7 +43,7 @@ struct parse_workspace {
 };
 
 parse_workspace& workspace() {
-  static parse_workspace shared;
+  static thread_local parse_workspace shared;
   return shared;
 }
 
@@ -92,6 +94,27 @@ bdd parse_text(bddpp_manager& manager, const String& text, int& with_priority, i
   return parser.bddexpression();
 }
 
+// The parse of text, which reports a function too large for the node limit
+// or for the memory as a failure of its own instead of throwing.
+bdd parse_within_limits(bddpp_manager& manager, const String& text, int& with_priority,
+                        int& status) {
+  const char* reason;
+  try {
+    return parse_text(manager, text, with_priority, status);
+  } catch (const bdd_node_limit_reached&) {
+    status = bddpp_manager::kParseTooComplex;
+    reason = "too complex!";
+  } catch (const std::bad_alloc&) {
+    status = bddpp_manager::kParseOutOfMemory;
+    reason = "out of memory!";
+  } catch (const std::length_error&) {  // a table longer than the memory could hold
+    status = bddpp_manager::kParseOutOfMemory;
+    reason = "out of memory!";
+  }
+  std::cerr << "PARSING ERROR about expression: \"" << text << "\": " << reason << std::endl;
+  return manager.Bdd_zero();
+}
+
 }  // namespace
 
 // ===================================================================== tokens
@@ -124,7 +147,15 @@ int class_exp_bdd_parser::parse(const String& text) {
   }
   // The scanner and the grammar reach the parser through the current pointer.
   current_exp_bdd_parser = this;
-  int status = exp_bddparse();
+  int status;
+  try {
+    status = exp_bddparse();
+  } catch (...) {
+    // The node limit, or memory, ran out in a rule: the values on the stack
+    // must not outlive this parse, nor perhaps their manager.
+    workspace().clear();
+    throw;
+  }
   workspace().clear();
   return status;
 }
@@ -284,7 +315,7 @@ void exp_bdderror(const char* message) { std::cerr << message << std::endl; }
 
 bdd bddpp_manager::Parse_expression(const String& text, int& status) {
   int priority = 0;
-  bdd f = parse_text(*this, text, priority, status);
+  bdd f = parse_within_limits(*this, text, priority, status);
   if (priority != 0) {
     std::cerr << "PARSING ERROR about expression: \"" << text << "\": unknown symbols '<' and '>' "
               << std::endl;
@@ -296,7 +327,7 @@ bdd bddpp_manager::Parse_expression(const String& text, int& status) {
 
 bdd bddpp_manager::Parse_expression(const String& text, int& priority, int& status) {
   priority = 0;
-  return parse_text(*this, text, priority, status);
+  return parse_within_limits(*this, text, priority, status);
 }
 
 }  // namespace zel

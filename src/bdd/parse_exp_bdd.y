@@ -1,9 +1,10 @@
 // Grammar of receptivity expressions (see parse_exp_bdd.h). Bison's C
 // skeleton: its stacks start with room for 200 entries and double up to 10000,
-// past which the parse ends with "memory exhausted". Token values are trivial
-// (a priority, or where a name stands in the input); the functions of the
-// symbols live on the parser's own value stack, which the actions keep in
-// step with the LALR stack.
+// past which the parse ends with "memory exhausted". An action may throw (the
+// node limit reached, or memory): Parse_expression catches it. Token values
+// are trivial (a priority, or where a name stands in the input); the
+// functions of the symbols live on the parser's own value stack, which the
+// actions keep in step with the LALR stack.
 //
 // The start rule accepts as soon as a complete line has been reduced, without
 // waiting for the end of the input: "a b" gives a. Bison's default reductions
@@ -11,6 +12,9 @@
 // examined by a shift.
 
 %define api.prefix {zel_exp_bdd_}
+// Pure: the look-ahead and its value live in the parse call, not in globals,
+// so threads parse side by side.
+%define api.pure full
 
 %code requires {
 #include <cstddef>
@@ -27,8 +31,13 @@ struct zel_exp_bdd_span {
 
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+// The stacks grow on the processor's stack, which needs no freeing: the node
+// limit, or memory, running out in a rule throws through the parse, which
+// would leak stacks taken from the heap. At their limit they take about
+// 170 KB.
+#define YYSTACK_USE_ALLOCA 1
 
-int zel_exp_bdd_lex();
+int zel_exp_bdd_lex(ZEL_EXP_BDD_STYPE* value);
 void zel_exp_bdd_error(const char* message);
 
 namespace {
@@ -116,11 +125,11 @@ static_assert(YYNTOKENS == zel::kExpBddTokenCount + 3,
 
 // A name's value tells where it stands in the input, so that the actions
 // read it there whatever token the parser has looked at since.
-int zel_exp_bdd_lex() {
+int zel_exp_bdd_lex(ZEL_EXP_BDD_STYPE* value) {
   int code = zel::exp_bddlex();
   if (code == NAME) {
-    zel_exp_bdd_lval.name.begin = parser().token_begin;
-    zel_exp_bdd_lval.name.length = parser().token.size();
+    value->name.begin = parser().token_begin;
+    value->name.length = parser().token.size();
   }
   return code;
 }

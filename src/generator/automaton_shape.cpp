@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/container.h"
+#include "model/determinism.h"
 
 namespace zel {
 
@@ -89,7 +90,18 @@ double estimated_automaton_bytes(const automaton_shape& shape, const shape_count
   const double action_heap =
       actions > transition_actions::kInlineCapacity ? heap_block(2 * actions * sizeof(int)) : 0.0;
   bytes += (transitions - 1) * action_heap + outputs;
-  return bytes;
+
+  // The determinism test works beside the automaton. Each state holds a
+  // decision list over extra inputs, its longest text negating all of them.
+  determinism_test_size test;
+  test.states = shape.states;
+  test.declarations = std::max(0, shape.inputs);
+  test.transitions = counts.total - 1;
+  test.receptivity_bytes = static_cast<long long>(n * receptivity_bytes(extra + 1, name_length));
+  test.named = static_cast<long long>(std::min(n * extra, static_cast<double>(shape.inputs)));
+  test.largest_state = static_cast<long long>(extra) + 1;
+  test.largest_text = static_cast<long long>(extra * (name_length + 9.0));
+  return bytes + estimated_determinism_test_bytes(test);
 }
 
 }  // namespace zel

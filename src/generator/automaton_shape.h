@@ -36,9 +36,10 @@ shape_counts counts_of(const automaton_shape& shape);
 double estimated_declaration_bytes(const automaton_shape& shape);
 
 // Estimated peak memory, in bytes, of the whole automaton (declarations,
-// states, transitions, receptivities and actions) while it is built and
-// written. Meant to tell a shape that fits from one that cannot, not to be
-// exact: it follows the model's tables and their growth.
+// states, transitions, receptivities and actions) while it is built, tested
+// for determinism (unless "-go") and written. Meant to tell a shape that fits
+// from one that cannot, not to be exact: it follows the model's tables and
+// their growth, and the test's own estimate.
 double estimated_automaton_bytes(const automaton_shape& shape, const shape_counts& counts);
 double estimated_automaton_bytes(const automaton_shape& shape);
 

@@ -1,6 +1,6 @@
 // Internal to the random construction (random_automaton.cpp,
-// independent_cases.cpp): the one way it scales a draw of the process-wide
-// source, and the one set of marks it keeps over indexes while it draws
+// independent_cases.cpp): the one way it scales a draw of the source it is
+// given, and the one set of marks it keeps over indexes while it draws
 // distinct values.
 #pragma once
 
@@ -15,7 +15,9 @@ namespace zel::construction {
 
 // trunc(hasard() * range): 0 .. range - 1, and range itself for the draw
 // 32767, which each caller folds back in its own way.
-inline long long scaled_draw(long double range) { return static_cast<long long>(hasard() * range); }
+inline long long scaled_draw(random_source& source, long double range) {
+  return static_cast<long long>(source.hasard() * range);
+}
 
 // Marks over the indexes 0 .. size - 1, cleared by undoing only what was
 // marked since the last clear, so that a round of marks costs what it marks,

@@ -26,6 +26,12 @@ std::unique_ptr<String[]> build_independant_case(int count, int n,
 std::unique_ptr<String[]> build_independant_case(int count, int n,
                                                  const zel_declaration_variables* variables,
                                                  std::ostream& err) {
+  return build_independant_case(count, n, variables, err, shared_random_source());
+}
+
+std::unique_ptr<String[]> build_independant_case(int count, int n,
+                                                 const zel_declaration_variables* variables,
+                                                 std::ostream& err, random_source& source) {
   std::unique_ptr<String[]> conditions(new String[count > 0 ? count : 0]);
   if (n <= 0) {
     if (count == 1) {
@@ -55,8 +61,8 @@ std::unique_ptr<String[]> build_independant_case(int count, int n,
   list_String picked;
   picked.reserve(static_cast<std::size_t>(count - 1));
   for (int pass = 0; pass == 0 || pass < count - 1; ++pass) {
-    int r = static_cast<int>(scaled_draw(count - 1));
-    int s = static_cast<int>(scaled_draw(n - 1));
+    int r = static_cast<int>(scaled_draw(source, count - 1));
+    int s = static_cast<int>(scaled_draw(source, n - 1));
     if (pass > 0) {
       r = chosen_conditions.first_unmarked_from(r, count);
       s = used_variables.first_unmarked_from(s, n);

@@ -1,6 +1,7 @@
 // Mutually exclusive, jointly exhaustive conditions over the inputs: the
 // receptivities that the generator gives the transitions leaving one state.
-// Every decision is drawn from the process-wide random source (hasard).
+// Every decision is drawn from a random source: the one given, or the shared
+// source (hasard).
 #pragma once
 
 #include <iosfwd>
@@ -8,6 +9,7 @@
 
 #include "model/declarations.h"
 #include "util/lists.h"
+#include "util/random_source.h"
 
 namespace zel {
 
@@ -30,5 +32,10 @@ std::unique_ptr<String[]> build_independant_case(int count, int n,
 std::unique_ptr<String[]> build_independant_case(int count, int n,
                                                  const zel_declaration_variables* variables,
                                                  std::ostream& err);
+// The same, drawing from source instead of the shared source: the
+// construction passes the source it draws from.
+std::unique_ptr<String[]> build_independant_case(int count, int n,
+                                                 const zel_declaration_variables* variables,
+                                                 std::ostream& err, random_source& source);
 
 }  // namespace zel

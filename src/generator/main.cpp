@@ -2,5 +2,9 @@
 #include <iostream>
 
 #include "generator/command_line.h"
+#include "util/platform.h"
 
-int main(int argc, char** argv) { return zel::run_vortigen(argc, argv, std::cerr); }
+int main(int argc, char** argv) {
+  zel::platform::guard_file_writes();
+  return zel::run_vortigen(argc, argv, std::cerr);
+}

@@ -159,7 +159,7 @@ class progress_lines {
 // extra transitions from each state to distinct targets, never to the state
 // that follows it; a self-loop gets two points above the state.
 void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
-                            std::ostream& err) {
+                            random_source& source, std::ostream& err) {
   const zel_tpen_etat* states = automaton.ma_table_etats();
   // Each state marks the next one and its extra targets.
   index_marks targets(n, static_cast<long long>(n) * (std::max(0LL, extra) + 1));
@@ -169,7 +169,7 @@ void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
     targets.clear();
     targets.mark((k + 1) % n);
     for (long long j = 0; j < extra; ++j) {
-      long long t = scaled_draw(n);
+      long long t = scaled_draw(source, n);
       if (t >= n) t = n - 1;
       t = targets.first_unmarked_from(static_cast<int>(t), n);
       targets.mark(static_cast<int>(t));
@@ -192,7 +192,8 @@ void add_random_transitions(zel_tpen_fichier& automaton, int n, long long extra,
 // The transitions that leave one state get conditions that exclude each
 // other and cover every valuation; a single one is always taken.
 void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
-                              const zel_declaration_variables* input_table, std::ostream& err) {
+                              const zel_declaration_variables* input_table, random_source& source,
+                              std::ostream& err) {
   const zel_tpen_etat* states = automaton.ma_table_etats();
   zel_tpen_transition* transitions = automaton.ma_table_transitions();
   for (int k = 0; k < n; ++k) {
@@ -200,7 +201,7 @@ void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
     const int s = static_cast<int>(post.size());
     if (s >= 2) {
       const std::unique_ptr<String[]> conditions =
-          build_independant_case(s, inputs, input_table, err);
+          build_independant_case(s, inputs, input_table, err, source);
       for (int i = 0; i < s; ++i) transitions[post[i]].modif_receptivite(std::move(conditions[i]));
     } else if (s == 1) {
       transitions[post[0]].modif_receptivite("1");
@@ -210,7 +211,8 @@ void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
 
 // Distinct output actions on every transition but the initial one: 0 to O of
 // them, or 0 or 1 with "-a".
-void draw_actions(zel_tpen_fichier& automaton, int outputs, bool alone, std::ostream& err) {
+void draw_actions(zel_tpen_fichier& automaton, int outputs, bool alone, random_source& source,
+                  std::ostream& err) {
   zel_tpen_transition* transitions = automaton.ma_table_transitions();
   const int count = automaton.nbr_transitions();
   // Without "-a" a transition draws O / 2 actions on average.
@@ -223,17 +225,17 @@ void draw_actions(zel_tpen_fichier& automaton, int outputs, bool alone, std::ost
     actions.clear();
     long long c;
     if (alone) {
-      c = scaled_draw(2);
+      c = scaled_draw(source, 2);
       if (c > 1) c = 1;
     } else {
-      c = scaled_draw(static_cast<long double>(outputs) + 1);
+      c = scaled_draw(source, static_cast<long double>(outputs) + 1);
     }
     if (c > outputs) {
       err << "compensation\n";
       c = outputs;
     }
     for (long long j = 0; j < c; ++j) {
-      int v = static_cast<int>(scaled_draw(outputs) % outputs);
+      int v = static_cast<int>(scaled_draw(source, outputs) % outputs);
       v = used.first_unmarked_from(v, outputs);
       used.mark(v);
       actions.push_back(v);
@@ -268,10 +270,11 @@ construction_status construct_random_automaton(zel_tpen_fichier& automaton,
   // The state constructors above draw their generated names from the source
   // as it stands; the seed governs only what follows.
   if (options.seed_source) options.seed_source();
-  add_random_transitions(automaton, n, counts.extra, err);
+  random_source& source = options.source != nullptr ? *options.source : shared_random_source();
+  add_random_transitions(automaton, n, counts.extra, source, err);
   if (shape.graph_only) return construction_status::built;
-  distribute_receptivities(automaton, n, shape.inputs, inputs, err);
-  draw_actions(automaton, shape.outputs, shape.alone, err);
+  distribute_receptivities(automaton, n, shape.inputs, inputs, source, err);
+  draw_actions(automaton, shape.outputs, shape.alone, source, err);
   return construction_status::built;
 }
 

@@ -3,8 +3,10 @@
 // chain that reach every state, a fixed number of random transitions per
 // state, mutually exclusive receptivities and random output actions. It only
 // goes through the container's add operations and its tables; every random
-// decision comes from the process-wide source (hasard), in a fixed order, so a
-// given seed always gives the same automaton.
+// decision comes from one random source, in a fixed order, so a given seed
+// always gives the same automaton. The source is the one the options name, or
+// the shared source (hasard) that vortigen seeds from the clock; threads that
+// build automata side by side each give theirs.
 #pragma once
 
 #include <functional>
@@ -25,9 +27,13 @@ enum class construction_status {
 };
 
 struct construction_options {
+  // The source every decision is drawn from; null for the calling thread's
+  // shared source. Not owned.
+  random_source* source = nullptr;
   // Seeds the random source once the states and the chain are built, right
-  // before the first draw. The run seeds from the clock; a test may seed with
-  // a fixed value instead.
+  // before the first draw. The run seeds the shared source from the clock; a
+  // test may seed with a fixed value instead, and a caller that gives its own
+  // source seeds that one.
   std::function<void()> seed_source = init_hasard;
   // Bytes the automaton may take; 0 for what the machine offers.
   double memory_limit = 0;

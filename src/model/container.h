@@ -29,6 +29,8 @@
 
 namespace zel {
 
+class block_writer;
+
 using list_etats = std::vector<zel_tpen_etat>;
 
 class zel_tpen_fichier {
@@ -216,6 +218,9 @@ class zel_tpen_fichier {
   // Returns false when the file cannot be created or written; the system's
   // reason then goes into *raison when raison is not null.
   bool put_zel(const String& fichier, const String& nom_automate, String* raison = nullptr) const;
+  // The same text into a writer that its caller opened (a file with the
+  // options it chose, or a stream) and closes; nothing under a negative model.
+  void put_zel(block_writer& file, const String& nom_automate) const;
 
   // ------------------------------------------------------------ determinism (determinism.cpp)
   // 1 when every receptivity parses and no state is ambiguous or, under models
@@ -276,6 +281,39 @@ class zel_tpen_fichier {
   list_double SC_ymax() const;
   list_double SC_xmin() const;
   list_double SC_ymin() const;
+
+  // ------------------------------------------------------------ LE program (le_export.cpp)
+  // The automaton as an LE program: the data part, the module's interface and
+  // its automaton; with two components or more, a main module running one
+  // sub-module per component, each declaring the signals it uses. A missing
+  // initial transition is shown as a user warning (user_messages.h); the file
+  // is written all the same. The file forms return false when the file cannot
+  // be created or written (the reason in *raison when raison is not null,
+  // one error line on standard error); a previous file then stays whole.
+  bool put_le(const String& fichier, const String& nom_module, String* raison = nullptr) const;
+  void put_le(std::ostream& os, const String& nom_module) const;
+
+  // ------------------------------------------------------ Esterel module (esterel_export.cpp)
+  // The automaton as an Esterel module: one parallel branch per component,
+  // one per state inside it, started by the signals start_<state>; each
+  // component ends through nom_module_ctl<j>_terminate.
+  bool put_strl5(const String& fichier, const String& nom_module, String* raison = nullptr) const;
+  void put_strl5(std::ostream& os, const String& nom_module) const;
+  // The branch of state etat in component composante; nom_module is the
+  // module's name, which a final state's terminate signal carries.
+  void put_strl5_handling_star(std::ostream& os, int etat, int composante,
+                               const String& nom_module) const;
+  // The transition identifiers by priority (0, 1, 2, ... then -1), equal
+  // priorities in their given order; an identifier that names no transition
+  // goes with priority -1.
+  list_int sort_transitions_list(const list_int& transitions) const;
+
+  // ------------------------------------------------------------ FIG figure (xfig_export.cpp)
+  // The drawing as a FIG 3.2 figure: states as circles with their texts,
+  // transitions as arrows from border to border with their labels. nom is
+  // not used.
+  bool put_xfig(const String& fichier, const String& nom, String* raison = nullptr) const;
+  void put_xfig(std::ostream& os) const;
 
  private:
   // ------------------------------------------------------------ helpers of the files above

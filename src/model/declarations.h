@@ -37,6 +37,11 @@ class zel_declaration_variables {
   void put_zel(std::ostream& os) const;
   void append_zel(String& out) const;
 
+  // ---------------------------------------------------------- exports (le_export.cpp)
+  // LE form: the name, then ": type" unless the type is "pure".
+  void put_le(std::ostream& os) const;
+  void append_le(String& out) const;
+
  private:
   String type_;
   String name_;
@@ -82,6 +87,14 @@ class zel_declaration_constants {
   void put_zel(std::ostream& os) const;
   void append_zel(String& out) const;
 
+  // ---------------------------------------------------------- exports (le_export.cpp)
+  // LE form: "type name" then each non-empty slot, ` := "v"` (or
+  // ` :default= "v"` beside other slots) and ` :c= "v"` and the like. A
+  // constant without a type or a name writes nothing but an error line on
+  // standard error.
+  void put_le(std::ostream& os) const;
+  void append_le(String& out) const;
+
  private:
   String type_;
   String name_;
@@ -109,6 +122,15 @@ class zel_declaration_functions {
   // "result name(arg1,arg2)".
   void put_zel(std::ostream& os) const;
   void append_zel(String& out) const;
+
+  // ---------------------------------------------------------- exports (le_export.cpp,
+  //                                                            esterel_export.cpp)
+  // LE form: as put_zel.
+  void put_le(std::ostream& os) const;
+  void append_le(String& out) const;
+  // Esterel form: "name(arg1,arg2): result".
+  void put_strl5(std::ostream& os) const;
+  void append_strl5(String& out) const;
 
  private:
   String name_;
@@ -140,6 +162,12 @@ class zel_declaration_progs {
   // an always empty sensor list, the outputs.
   void put_zel(std::ostream& os) const;
   void append_zel(String& out) const;
+
+  // ---------------------------------------------------------- exports (le_export.cpp)
+  // LE form, on one line: the path between double quotes, ": ", the file
+  // name, ": ", the module name.
+  void put_le(std::ostream& os) const;
+  void append_le(String& out) const;
 
  private:
   String nom_module_;
@@ -175,6 +203,12 @@ class zel_declaration_pres {
   // "prename actualname initialname".
   void put_zel(std::ostream& os) const;
   void append_zel(String& out) const;
+
+  // ---------------------------------------------------------- exports (le_export.cpp)
+  // LE form: "prename : actualname", then " $ initialname" unless there is no
+  // initial constant.
+  void put_le(std::ostream& os) const;
+  void append_le(String& out) const;
 
  private:
   String prename_;

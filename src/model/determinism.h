@@ -54,14 +54,24 @@ enum class exclusion_search {
 };
 
 struct exclusion_findings {
-  bdd covered;        // the disjunction of the masked functions
-  int ambiguous = 0;  // the number of overlapping pairs
+  bdd covered;              // the disjunction of the masked functions
+  long long ambiguous = 0;  // the number of overlapping pairs
 };
+
+// The overlapping pairs of one state written out in full; the others are
+// counted. A state whose n transitions all overlap has n (n - 1) / 2 pairs:
+// written out, 10,000 such transitions would make a report of gigabytes,
+// where the first pairs already tell what is wrong.
+constexpr long long kListedAmbiguousPairs = 100;
 
 // Appends to report one entry per overlapping pair (k before i, k outer):
 // "ERROR: in state " + state_name + " :", a line break, "  several behaviors
-// possible when " + the overlap as a level-2 sum, two line breaks. Both searches
-// write exactly the same entries.
+// possible when " + the overlap as a level-2 sum, two line breaks; the first
+// kListedAmbiguousPairs pairs only, then, when more pairs overlap, one entry
+// that counts them: the state line, "  several behaviors possible for " + their
+// number + " more pairs of transitions", two line breaks. Both searches write
+// exactly the same entries. A long search collects its garbage (Bdd_gc) as
+// it goes; reaching the node limit throws, as the manager's operations do.
 exclusion_findings append_exclusion_findings(bddpp_manager& manager, const String& state_name,
                                              const std::vector<bdd>& masked, String& report,
                                              exclusion_search how = exclusion_search::automatic);
@@ -80,15 +90,50 @@ class conjunction_check {
   // findings or not.
   // The check remembers texts read for one manager: forget() before it
   // serves another.
+  // A cube takes a word for every 64 variables of the manager, or, past
+  // kDirectVariables, for every 64 variables that the texts name; when that
+  // would be much more than the texts' literals, the check declines.
   bool settles(bddpp_manager& manager, const std::vector<const String*>& receptivities,
                bool completeness);
   void forget() { reader_.forget(); }
 
  private:
+  static constexpr std::size_t kDirectVariables = 1024;
   cube_text_reader reader_;
   cube_reading reading_;
   cube_set cubes_;
+  // Reads the texts into the cube set with the variables they name numbered
+  // from 0 in the order met; false when a text is not a conjunction of
+  // literals, or the cubes would take too much room.
+  bool add_renumbered(bddpp_manager& manager, const std::vector<const String*>& receptivities);
+  // The renumbered literals, each cube ending at its entry of cube_ends_; by
+  // manager id, the new number (-1 between two calls); the ids numbered.
+  std::vector<long> literals_;
+  std::vector<std::size_t> cube_ends_;
+  std::vector<long> local_of_id_;
+  std::vector<std::size_t> named_ids_;
 };
+
+// An automaton as the memory estimate of its determinism test sees it. The
+// bounds may be loose; the estimate grows with them.
+struct determinism_test_size {
+  long long states = 0;
+  long long declarations = 0;       // inputs, locals and pre names
+  long long transitions = 0;        // those that leave a state
+  long long receptivity_bytes = 0;  // the texts of those transitions, in all
+  long long named = 0;              // at most this many names in the texts
+  long long largest_state = 0;      // the transitions that leave the busiest state
+  long long largest_text = 0;       // the bytes of the longest text
+};
+
+// What test_determinisme may take in memory beyond the automaton, in bytes:
+// the variables it declares (a fresh manager replaces the old one now and
+// then, both alive for a moment), its tables of transitions, and the room of
+// its busiest state when the state is settled on its conjunctions or tested
+// on functions of a few thousand nodes. A receptivity whose function grows
+// takes up to the node limit more (bddpp_manager::Bdd_default_node_limit, a
+// share of the memory), and is then reported as too complex.
+double estimated_determinism_test_bytes(const determinism_test_size& size);
 
 // The receptivity syntax of the reports and of the completion transitions:
 // " or ", " and ", "not ".

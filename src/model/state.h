@@ -13,6 +13,7 @@
 namespace zel {
 
 class zel_tpen_fichier;
+class zel_declaration_progs;
 
 constexpr std::size_t kGeneratedNameLength = 16;
 
@@ -128,6 +129,24 @@ class zel_tpen_etat {
   // writes the line at out and returns its end.
   std::size_t zel_length_bound() const;
   char* write_zel(char* out) const;
+
+  // ---------------------------------------------------------- exports (le_export.cpp,
+  //                                                            xfig_export.cpp)
+  // Programs and actions are named from the container's tables (nbr_progs
+  // programs, nbr_actions action names); an identifier that names no entry
+  // is written "?".
+  // LE form: "state: name", " final", " run module[renaming]", " / a,b",
+  // " geometry: <x.0,y.0> 1.0;", without line end.
+  void put_le(std::ostream& os, const zel_declaration_progs* progs, int nbr_progs,
+              const String* actions, int nbr_actions) const;
+  void append_le(String& out, const zel_declaration_progs* progs, int nbr_progs,
+                 const String* actions, int nbr_actions) const;
+  // FIG objects, one per line: the circle (two for a final state), the name
+  // above it, the program's module name and the actions beside it.
+  void put_xfig(std::ostream& os, const zel_declaration_progs* progs, int nbr_progs,
+                const String* actions, int nbr_actions) const;
+  void append_xfig(String& out, const zel_declaration_progs* progs, int nbr_progs,
+                   const String* actions, int nbr_actions) const;
 
  private:
   void draw_generated_name();

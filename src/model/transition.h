@@ -126,6 +126,27 @@ class zel_tpen_transition {
   std::size_t zel_length_bound() const;
   char* write_zel(char* out, int modele) const;
 
+  // ---------------------------------------------------------- exports (le_export.cpp,
+  //                                                            xfig_export.cpp)
+  // States and actions are named from the container's tables (nbr_etats
+  // states, nbr_actions action names); an identifier other than -1 that
+  // names no entry is written "?".
+  // LE form, without line end: "initial-> ", "final-> " or the upstream
+  // state's name, the priority, the receptivity between brackets, the
+  // actions, the arrow of the kind and the downstream state's name, the label
+  // position. A suspend or unknown kind also writes a warning line on
+  // standard error.
+  void put_le(std::ostream& os, const zel_tpen_etat* etats, int nbr_etats, const String* actions,
+              int nbr_actions) const;
+  void append_le(String& out, const zel_tpen_etat* etats, int nbr_etats, const String* actions,
+                 int nbr_actions) const;
+  // FIG objects: the polyline with its arrow, from border to border of its
+  // states' circles, and the label; the last line has no line end.
+  void put_xfig(std::ostream& os, const zel_tpen_etat* etats, int nbr_etats, const String* actions,
+                int nbr_actions) const;
+  void append_xfig(String& out, const zel_tpen_etat* etats, int nbr_etats, const String* actions,
+                   int nbr_actions) const;
+
  private:
   int point_count() const { return static_cast<int>(points_.size() / 2); }
 

@@ -64,11 +64,19 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
                                String* raison) const {
   // No model chosen: nothing to write, and an existing file stays untouched.
   if (modele_ < 0) return true;
-  // Created or emptied in place, as it always was; the reason of a failure
-  // is the system's text.
+  // The file holds exactly the new automaton, or stays as it was: written to a
+  // temporary file beside it and renamed into place once whole. A symbolic
+  // link of that name is replaced, never written through; a directory, pipe
+  // or device of that name is refused. The reason of a failure is the
+  // system's text or the refusal's.
   block_writer file;
-  if (!file.open(fichier, write_options(), raison)) return false;
+  if (!file.open(fichier, write_options::safe(), raison)) return false;
+  put_zel(file, nom_automate);
+  return file.close(raison);
+}
 
+void zel_tpen_fichier::put_zel(block_writer& file, const String& nom_automate) const {
+  if (modele_ < 0) return;
   String header = "Name: ";
   header += nom_automate;
   header += " : ";
@@ -124,8 +132,6 @@ bool zel_tpen_fichier::put_zel(const String& fichier, const String& nom_automate
     return t.write_zel(out, modele);
   });
   file.append(";\n");
-
-  return file.close(raison);
 }
 
 }  // namespace zel

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <istream>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "parse_zel.tab.hpp"
 #include "reader/scanner.h"
 #include "util/block_writer.h"
+#include "util/file_source.h"
 #include "util/platform.h"
 
 namespace zel {
@@ -34,12 +36,14 @@ bool usable_file_name(const String& name) {
 constexpr std::size_t kLogBlockSize = std::size_t{1} << 16;
 
 // The log is written in place, beside the file read, and never anywhere else:
-// not through a symbolic link, not into anything but a regular file, and never
-// into the file being read (under another name), which it would empty.
+// not through a symbolic link, not into anything but a regular file, not into
+// a file that has another name (which may be anyone's file), and never into
+// the file being read, which it would empty.
 write_options log_options(const platform::file_info* read_file) {
   write_options options;
   options.refuse_symbolic_link = true;
   options.refuse_non_regular = true;
+  options.refuse_hard_linked = true;
   options.refuse_file = read_file;
   options.block_size = kLogBlockSize;
   return options;
@@ -112,6 +116,10 @@ int class_zel_parser::parse(std::ostream& log, int debug) {
     zel_grammar grammar(*this, pools);
     status = grammar.parse();
   } catch (const std::bad_alloc&) {
+    zelerror("memory exhausted");
+    status = kMemoryExhausted;
+  } catch (const std::length_error&) {
+    // A text or list longer than the library can hold.
     zelerror("memory exhausted");
     status = kMemoryExhausted;
   }
@@ -208,27 +216,28 @@ void zel_debuger_law(int group, int alternative, std::string_view label, int deb
 
 // ---------------------------------------------------------------- loading
 
-zel_tpen_fichier* parse(const String& file_name) {
+namespace {
+
+zel_tpen_fichier* load(const String& file_name) {
   class_zel_parser parser;
   std::cout << "reading " << file_name << std::endl;
 
+  // Only a regular file is read: a directory, a named pipe or a device is
+  // refused at once, as a missing file is.
   const bool name_ok = usable_file_name(file_name);
-  const bool directory = name_ok && platform::is_directory(file_name);
-  std::ifstream input;
-  platform::file_info input_info;
-  bool readable = false;
-  if (name_ok && !directory) {
-    input.open(file_name, std::ios::in | std::ios::binary);
-    readable = input.is_open() && platform::file_status(file_name, &input_info);
-  }
+  file_source source;
+  const file_source::outcome opened =
+      name_ok ? source.open(file_name) : file_source::outcome::not_regular;
+  const bool readable = opened == file_source::outcome::opened;
 
   // The log goes beside the file named, also when that file is missing, but
   // never for a name that designates no file of its own.
   const String log_name = file_name + ".log";
   block_writer log;
   String reason;
-  const bool logging = name_ok && !directory &&
-                       log.open(log_name, log_options(readable ? &input_info : nullptr), &reason);
+  const bool logging =
+      opened != file_source::outcome::not_regular &&
+      log.open(log_name, log_options(readable ? &source.info() : nullptr), &reason);
 
   if (!readable) {
     std::cerr << "FILE NOT FOUND !" << std::endl;
@@ -240,6 +249,7 @@ zel_tpen_fichier* parse(const String& file_name) {
 
   zel_tpen_fichier* result = nullptr;
   {
+    std::istream input(&source);
     zelFlexLexer scanner(&input, &log.stream());
     parser.def_scanner(&scanner);
     const int status = parser.parse(log.stream(), 1);
@@ -250,11 +260,26 @@ zel_tpen_fichier* parse(const String& file_name) {
       std::cerr << "ERROR about loading file : " << file_name << std::endl;
     }
   }
-  input.close();
+  source.close();
   if (!log.close(&reason) && logging) {
     std::cerr << "WARNING: cannot write the log file " << log_name << ": " << reason << std::endl;
   }
   return result;
+}
+
+}  // namespace
+
+zel_tpen_fichier* parse(const String& file_name) {
+  // The parse itself reports running out of memory; what is left (the
+  // buffers of the file, the log, the scanner) ends the load the same way.
+  try {
+    return load(file_name);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  zelerror("memory exhausted");
+  std::cerr << "ERROR about loading file : " << file_name << std::endl;
+  return nullptr;
 }
 
 }  // namespace zel

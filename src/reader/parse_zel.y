@@ -123,6 +123,7 @@ class value_pools {
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "reader/parse_zel.h"
@@ -177,6 +178,11 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& 
       value->text = pools.get<String>();
       value->text->assign(text + 1, length - 2);
       break;
+    case TOKEN_TOO_LONG_CODE:
+      // No rule takes it: the parse stops with this message rather than the
+      // undefined token's.
+      throw zel_grammar::syntax_error("syntax error, token longer than " +
+                                      std::to_string(max_token_bytes()) + " bytes");
     default:
       break;
   }

@@ -1,7 +1,10 @@
 // Token codes shared by the .zel scanner (lex.zel) and the grammar
 // (parse_zel.y): the codes are part of the reader's interface, so both sides
-// take them from here. Depends on nothing.
+// take them from here; and the longest token the scanner takes, which both
+// sides know too. Depends on the standard library only.
 #pragma once
+
+#include <cstddef>
 
 // The one list of the tokens, in code order: X(stem, code, lexeme) makes the
 // scanner's code stem_CODE and stands for the grammar's token stem_TOKEN,
@@ -60,6 +63,21 @@ enum zel_token_code : int {
   ZEL_TOKENS(ZEL_TOKEN_CODE)
 #undef ZEL_TOKEN_CODE
 };
+
+// What the scanner answers instead of a token longer than the limit below, at
+// the first such token and at every later call: it is the grammar's undefined
+// token, which no rule takes, so that the parse stops there.
+constexpr int TOKEN_TOO_LONG_CODE = 257;
+
+// The longest token (a word, a number, a string with its quotes, a run of
+// blanks) that the scanner takes, in bytes. Its input buffer then never grows
+// past about twice this size, far from the limits of its int sizes. Tests
+// lower it with set_max_token_bytes, which never raises it above this
+// default; the setting holds for every scanner of the process.
+constexpr std::size_t kMaxTokenBytes = std::size_t{256} << 20;
+std::size_t max_token_bytes();
+// Returns the previous limit; a limit of 0 counts as 1.
+std::size_t set_max_token_bytes(std::size_t bytes);
 
 // The number of tokens in the list (the end of the input not counted).
 #define ZEL_TOKEN_ONE(stem, code, lexeme) +1

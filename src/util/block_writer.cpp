@@ -26,6 +26,7 @@ namespace {
 const char* const kNotRegular = "not a regular file";
 const char* const kFileBeingRead = "it is the file being read";
 const char* const kHardLinked = "it has more than one hard link";
+const char* const kStreamFailed = "the output stream failed";
 
 // A temporary name beside the target: hidden, and short enough whatever the
 // target's own name ("." + at most 100 bytes of it + a unique tail).
@@ -118,8 +119,13 @@ void block_writer::fail_with_error(int error) {
 }
 
 void block_writer::write_out(const char* bytes, std::size_t n) {
+  if (failed_) return;
+  if (sink_ != nullptr) {
+    if (n > 0 && !sink_->write(bytes, static_cast<std::streamsize>(n))) fail(kStreamFailed);
+    return;
+  }
   // Without a file, or after a failure, output is dropped.
-  if (fd_ < 0 || failed_) return;
+  if (fd_ < 0) return;
   while (n > 0) {
     const ssize_t done = ::write(fd_, bytes, std::min<std::size_t>(n, SSIZE_MAX));
     if (done < 0) {
@@ -138,6 +144,18 @@ void block_writer::append(const char* bytes, std::size_t n) {
   commit(out + n);
 }
 
+void block_writer::open(std::ostream& sink, std::size_t block_size) {
+  if (opened_) close(nullptr);
+  opened_ = true;
+  failed_ = false;
+  reason_.clear();
+  target_.clear();
+  temporary_.clear();
+  block_size_ = std::max<std::size_t>(block_size, 1);
+  block_.resize(block_size_);
+  sink_ = &sink;
+}
+
 bool block_writer::open(const String& path, const write_options& options, String* reason) {
   if (opened_) close(nullptr);
   opened_ = true;
@@ -146,6 +164,7 @@ bool block_writer::open(const String& path, const write_options& options, String
   target_ = path;
   temporary_.clear();
   block_size_ = std::max<std::size_t>(options.block_size, 1);
+  sync_ = options.sync_before_rename;
   // What a failed open's caller wrote before is dropped with the block.
   block_.resize(block_size_);
   const bool ok = options.through_temporary ? open_temporary(options) : open_in_place(options);
@@ -157,7 +176,8 @@ bool block_writer::open_in_place(const write_options& options) {
   // Not emptied on opening: the refusals come first. O_NONBLOCK keeps a named
   // pipe from blocking the open when it is to be refused anyway.
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-  if (options.refuse_symbolic_link) flags |= O_NOFOLLOW;
+  // A link cannot be replaced in place: it is refused.
+  if (options.refuse_symbolic_link || options.replace_symbolic_link) flags |= O_NOFOLLOW;
   if (options.refuse_non_regular) flags |= O_NONBLOCK;
   const int fd = ::open(target_.c_str(), flags, 0666);
   if (fd < 0) {
@@ -189,7 +209,14 @@ bool block_writer::open_in_place(const write_options& options) {
 bool block_writer::open_temporary(const write_options& options) {
   platform::file_info info;
   int error = 0;
-  if (platform::file_status(target_, &info, false, &error)) {
+  bool exists = platform::file_status(target_, &info, false, &error);
+  if (exists && info.kind == platform::file_kind::symbolic_link && !options.refuse_symbolic_link &&
+      options.replace_symbolic_link) {
+    // The rename puts the new file in the link's place: as for a new name.
+    exists = false;
+    error = ENOENT;
+  }
+  if (exists) {
     if (info.kind == platform::file_kind::symbolic_link) {
       if (options.refuse_symbolic_link) {
         fail_with_error(ELOOP);
@@ -239,6 +266,7 @@ bool block_writer::open_temporary(const write_options& options) {
     if (fd >= 0) {
       temporary_ = name;
       fd_ = fd;
+      signal_slot_ = platform::remove_on_signal(temporary_);
       break;
     }
     if (errno != EEXIST || attempt >= 100) {
@@ -253,12 +281,18 @@ bool block_writer::open_temporary(const write_options& options) {
 }
 
 void block_writer::finish(bool keep) {
+  if (sink_ != nullptr) {
+    // What was handed over stays with the stream, as in place.
+    block_.drain();
+    if (!sink_->flush()) fail(kStreamFailed);
+    sink_ = nullptr;
+  }
   if (fd_ >= 0) {
     if (keep) block_.drain();
     const bool temporary = !temporary_.empty();
     // With a temporary file the bytes must be on the disk before the rename
     // makes them the target: a crash then leaves the old file or the new one.
-    if (keep && temporary && !failed_ && ::fsync(fd_) != 0) fail_with_error(errno);
+    if (keep && temporary && sync_ && !failed_ && ::fsync(fd_) != 0) fail_with_error(errno);
     if (::close(fd_) != 0 && keep) fail_with_error(errno);
     fd_ = -1;
     if (temporary) {
@@ -268,6 +302,9 @@ void block_writer::finish(bool keep) {
       if (!keep || failed_) ::unlink(temporary_.c_str());
     }
   }
+  // Renamed or removed: a signal has nothing left to remove.
+  platform::forget_on_signal(signal_slot_);
+  signal_slot_ = -1;
   temporary_.clear();
   opened_ = false;
 }

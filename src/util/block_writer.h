@@ -20,11 +20,26 @@
 //   through_temporary     write into a new temporary file in the target's
 //                         directory and rename it onto the target when close()
 //                         succeeds; a failed or abandoned write removes the
-//                         temporary file and leaves the previous file whole. The
+//                         temporary file and leaves the previous file whole, and
+//                         so does a signal that ends the process, once the
+//                         program has called platform::guard_file_writes. The
 //                         bytes reach the disk before the rename. A target that
 //                         exists and is not a regular file is always refused; a
-//                         symbolic link (when not refused) is followed, and the
-//                         file it names is replaced, the link kept.
+//                         symbolic link (when neither refused nor replaced) is
+//                         followed, and the file it names is replaced, the link
+//                         kept.
+//   sync_before_rename    with through_temporary: the bytes reach the disk
+//                         before the rename (on by default), so that a system
+//                         crash leaves the old file or the new one. A writer of
+//                         many files it can make again (a reproducible batch)
+//                         may turn it off: a failed write, a full disk or a
+//                         killed process still never leave a half file under
+//                         the final name, and the writer does not wait for the
+//                         disk after every file.
+//   replace_symbolic_link with through_temporary, a symbolic link at the
+//                         target's name is itself replaced by the new file, and
+//                         the file it names (if any) is left alone; in place, a
+//                         link is refused as with refuse_symbolic_link.
 //   refuse_symbolic_link  refuse a target whose last name is a symbolic link,
 //                         dangling or not.
 //   refuse_non_regular    refuse a target that exists and is not a regular file
@@ -35,8 +50,15 @@
 //                         read, from platform::file_status): it is never emptied.
 //   block_size            bytes gathered before they go to the file.
 // Refusals are decided before the target is emptied or replaced.
-// write_options::safe() turns on the temporary file and the three refusals of
-// the target's kind; write_whole_file writes one text that way in one call.
+// write_options::safe() writes a whole new file at the target's name: through
+// a temporary file, replacing a symbolic link rather than writing through it,
+// refusing a target that is not a regular file. A hard link of the old file
+// keeps the old content under its other name. write_whole_file writes one
+// text that way in one call.
+//
+// A writer may also be opened onto a stream it does not own (standard output,
+// for a command told to write there): the blocks go to the stream, close()
+// flushes it and answers false when the stream failed.
 //
 // Depends on platform.h and the standard library only.
 #pragma once
@@ -57,6 +79,8 @@ struct write_options {
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 
   bool through_temporary = false;
+  bool sync_before_rename = true;
+  bool replace_symbolic_link = false;
   bool refuse_symbolic_link = false;
   bool refuse_non_regular = false;
   bool refuse_hard_linked = false;
@@ -64,14 +88,13 @@ struct write_options {
   const platform::file_info* refuse_file = nullptr;
   std::size_t block_size = kDefaultBlockSize;
 
-  // A new file replaces the old one whole or not at all, and never lands
-  // anywhere but at a regular file of that name with no other name.
+  // A new file replaces the old one whole or not at all, at the name given
+  // and nowhere else.
   static write_options safe() {
     write_options options;
     options.through_temporary = true;
-    options.refuse_symbolic_link = true;
+    options.replace_symbolic_link = true;
     options.refuse_non_regular = true;
-    options.refuse_hard_linked = true;
     return options;
   }
 };
@@ -88,7 +111,9 @@ class block_writer {
   // first. On failure returns false with the reason in *reason (when given);
   // close() then answers the same reason.
   bool open(const String& path, const write_options& options = {}, String* reason = nullptr);
-  bool is_open() const { return fd_ >= 0; }
+  // Opens onto sink, which must outlive the writer's use of it.
+  void open(std::ostream& sink, std::size_t block_size = write_options::kDefaultBlockSize);
+  bool is_open() const { return fd_ >= 0 || sink_ != nullptr; }
   // True once a failure has been met: output is dropped from then on.
   bool failed() const { return failed_; }
 
@@ -162,18 +187,22 @@ class block_writer {
   block block_;
   std::ostream stream_;
   int fd_ = -1;
+  std::ostream* sink_ = nullptr;  // when opened onto a stream
   bool opened_ = false;  // open() was called since the last close
   bool failed_ = false;
   String reason_;
-  String target_;     // the file to write or replace
-  String temporary_;  // the temporary file, when there is one
+  String target_;         // the file to write or replace
+  String temporary_;      // the temporary file, when there is one
+  int signal_slot_ = -1;  // its registration for removal by a fatal signal
   std::size_t block_size_ = write_options::kDefaultBlockSize;
+  bool sync_ = true;
 };
 
 // Writes text to path as the whole content of the file, with the given
-// options (by default the safe ones: temporary file renamed into place, no
-// symbolic link, regular file with a single name). Returns false with the
-// reason in *reason (when given) when the file could not be written whole.
+// options (by default the safe ones: temporary file renamed into place, a
+// symbolic link replaced, nothing but a regular file replaced). Returns false
+// with the reason in *reason (when given) when the file could not be written
+// whole.
 bool write_whole_file(const String& path, std::string_view text, String* reason = nullptr,
                       const write_options& options = write_options::safe());
 

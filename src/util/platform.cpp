@@ -1,11 +1,14 @@
 #include "util/platform.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -40,7 +43,48 @@ std::string current_directory() {
   return buffer.data();
 }
 
+double monotonic_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+int processor_count() {
+  // The processors this process is allowed on (taskset, a container's
+  // limits), which may be fewer than the machine's.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
+
+bool is_terminal(int standard_stream) {
+  return standard_stream >= 0 && standard_stream <= 2 && isatty(standard_stream) == 1;
+}
+
 // ---------------------------------------------------------------- files
+
+namespace {
+
+void fill_file_info(const struct stat& st, file_info* info) {
+  if (info == nullptr) return;
+  info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
+               : S_ISDIR(st.st_mode) ? file_kind::directory
+               : S_ISLNK(st.st_mode)  ? file_kind::symbolic_link
+               : S_ISFIFO(st.st_mode) ? file_kind::fifo
+                                      : file_kind::other;
+  info->device = static_cast<std::uint64_t>(st.st_dev);
+  info->inode = static_cast<std::uint64_t>(st.st_ino);
+  info->links = static_cast<std::uint64_t>(st.st_nlink);
+  info->permissions = static_cast<unsigned>(st.st_mode & 07777);
+  info->size = static_cast<long long>(st.st_size);
+}
+
+}  // namespace
 
 bool file_status(const std::string& path, file_info* info, bool follow_links, int* error) {
   struct stat st;
@@ -49,18 +93,17 @@ bool file_status(const std::string& path, file_info* info, bool follow_links, in
     if (error != nullptr) *error = errno;
     return false;
   }
-  if (info != nullptr) {
-    info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
-                 : S_ISDIR(st.st_mode) ? file_kind::directory
-                 : S_ISLNK(st.st_mode)  ? file_kind::symbolic_link
-                 : S_ISFIFO(st.st_mode) ? file_kind::fifo
-                                        : file_kind::other;
-    info->device = static_cast<std::uint64_t>(st.st_dev);
-    info->inode = static_cast<std::uint64_t>(st.st_ino);
-    info->links = static_cast<std::uint64_t>(st.st_nlink);
-    info->permissions = static_cast<unsigned>(st.st_mode & 07777);
-    info->size = static_cast<long long>(st.st_size);
+  fill_file_info(st, info);
+  return true;
+}
+
+bool descriptor_status(int fd, file_info* info, int* error) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    if (error != nullptr) *error = errno;
+    return false;
   }
+  fill_file_info(st, info);
   return true;
 }
 
@@ -80,6 +123,88 @@ file_kind kind_of_file(const std::string& name) {
 }
 
 std::string error_text(int error) { return std::strerror(error); }
+
+// ---------------------------------------------------------------- signals
+
+namespace {
+
+// The files a fatal signal removes. The handler may run at any point of the
+// program, so it reads nothing but these fixed slots: a slot's path is
+// complete before the slot is armed, and a slot is disarmed before its path
+// is changed.
+constexpr int kRemovalSlots = 8;
+constexpr std::size_t kRemovalPathBytes = 4096;
+
+enum removal_state : int { kFree, kFilling, kArmed };
+
+struct removal_slot {
+  std::atomic<int> state{kFree};
+  char path[kRemovalPathBytes];
+};
+
+removal_slot removal_slots[kRemovalSlots];
+
+const int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Removes the registered files, then lets the signal end the process as it
+// would have: the signal is blocked while its handler runs, so the raise
+// takes effect, with the default action, once the handler returns. Only
+// async-signal-safe calls here.
+extern "C" void remove_files_and_end(int signal_number) {
+  const int saved_errno = errno;
+  for (removal_slot& slot : removal_slots) {
+    if (slot.state.load() == kArmed) ::unlink(slot.path);
+  }
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  ::raise(signal_number);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+void guard_file_writes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+
+  struct sigaction remove {};
+  remove.sa_handler = remove_files_and_end;
+  sigemptyset(&remove.sa_mask);
+  // One handler at a time: a second ending signal waits for the first.
+  for (int signal_number : kEndingSignals) sigaddset(&remove.sa_mask, signal_number);
+  for (int signal_number : kEndingSignals) {
+    struct sigaction current {};
+    if (::sigaction(signal_number, nullptr, &current) != 0) continue;
+    // A signal ignored (a background job's SIGINT) or handled by the program
+    // itself keeps its disposition.
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    ::sigaction(signal_number, &remove, nullptr);
+  }
+}
+
+int remove_on_signal(const std::string& path) {
+  if (path.empty() || path.size() >= kRemovalPathBytes || path.find('\0') != std::string::npos) {
+    return -1;
+  }
+  for (int i = 0; i < kRemovalSlots; ++i) {
+    int expected = kFree;
+    if (removal_slots[i].state.compare_exchange_strong(expected, kFilling)) {
+      std::memcpy(removal_slots[i].path, path.c_str(), path.size() + 1);
+      removal_slots[i].state.store(kArmed);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void forget_on_signal(int slot) {
+  if (slot < 0 || slot >= kRemovalSlots) return;
+  removal_slots[slot].state.store(kFree);
+}
 
 // ---------------------------------------------------------------- memory
 

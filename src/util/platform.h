@@ -1,9 +1,12 @@
 // Thin POSIX layer: the only place where the library asks the operating system
 // for the wall clock, a sleep, the process's user time, the current directory,
-// the status of a file and the memory it may use. Everything above it (g_time,
-// the random source, the path helpers, the reader, the generator) stays
-// portable. The bytes to disk go through util's block writer (block_writer.h),
-// the other file of util that talks to the system.
+// the status of a file, the memory and processors it may use, whether a
+// standard stream is a terminal, and the signals that would end it half-way
+// through a file. Everything above it (g_time, the random source, the path
+// helpers, the reader, the generator) stays portable. The bytes to disk go
+// through util's block writer (block_writer.h) and the bytes from disk through
+// its file source (file_source.h), and other programs are run through
+// process.h: the other files of util that talk to the system.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,17 @@ long long process_user_time_ms();
 
 // The current working directory, or the empty text when it cannot be read.
 std::string current_directory();
+
+// Seconds on a clock that only goes forward (not the time of day), for
+// measuring how long something took.
+double monotonic_seconds();
+
+// The processors this process may run on (at least 1).
+int processor_count();
+
+// True when the standard stream with that descriptor (0 input, 1 output, 2
+// error) is a terminal.
+bool is_terminal(int standard_stream);
 
 // ---------------------------------------------------------------- files
 
@@ -52,6 +66,10 @@ struct file_info {
 bool file_status(const std::string& path, file_info* info, bool follow_links = true,
                  int* error = nullptr);
 
+// The status of the file open under descriptor fd; false, with the system's
+// error number in *error when given, when there is none.
+bool descriptor_status(int fd, file_info* info, int* error = nullptr);
+
 // True when a and b are one file.
 bool same_file(const file_info& a, const file_info& b);
 
@@ -67,6 +85,27 @@ file_kind kind_of_file(const std::string& name);
 
 // The system's text for an error number ("No such file or directory").
 std::string error_text(int error);
+
+// ---------------------------------------------------------------- signals
+
+// Makes the process's file writes survive its own signals; called once, at the
+// start of a program that writes files. SIGXFSZ is ignored: a write past the
+// file size limit (ulimit -f) then fails like any other write, with its
+// reason ("File too large"), instead of killing the process with a partial
+// file. SIGTERM, SIGINT and SIGHUP, where they would end the process, first
+// remove the temporary files registered with remove_on_signal, then end it as
+// they would have; a signal the process ignores stays ignored. SIGKILL cannot
+// be caught: a temporary file may then stay behind, the target whole.
+void guard_file_writes();
+
+// Registers a file for removal by a signal that ends the process (see
+// guard_file_writes) until forget_on_signal(slot). Returns the slot, or -1
+// when the path is too long (4 KB) or the eight slots are taken: the file is
+// then not removed by a signal. A signal arriving while a slot is being
+// registered or forgotten sees it either armed with its whole path or not at
+// all.
+int remove_on_signal(const std::string& path);
+void forget_on_signal(int slot);
 
 // ---------------------------------------------------------------- memory
 

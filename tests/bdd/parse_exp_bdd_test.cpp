@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,54 @@ TEST(expression_parser, object) {
   EXPECT_EQ(zel::exp_bddparse(), 1);
   EXPECT_NE(GetCapturedStderr(), "");
   EXPECT_EQ(zel::exp_bddlex(), 0);
+}
+
+}  // namespace
+}  // namespace zel_test
+
+namespace zel_test {
+namespace {
+
+// Threads that each hold a manager of their own parse side by side (the
+// determinism tests of automata built on several threads): every parse gives
+// what it gives alone. Texts with brackets and "or" go through the grammar,
+// not the one-pass reader of conjunctions.
+TEST(expression_parser, threads_parse_side_by_side) {
+  const std::vector<std::string> texts = {
+      "(a or b) and not c", "not (a and b) or c", "a xor (b or not c)",
+      "((a)) and (b or (c and not a))", "a or (b and c) or not (a or c)",
+  };
+  // Each text's truth table in the first round; a failed parse, or a later
+  // round that differs from the first, is a mismatch.
+  struct parses {
+    std::vector<table> tables;
+    int mismatches = 0;
+  };
+  auto parse_all = [&texts](int rounds, parses& out) {
+    bddpp_manager m;
+    m.New_var_last("a");
+    m.New_var_last("b");
+    m.New_var_last("c");
+    for (int r = 0; r < rounds; ++r) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        int status = 1;
+        const table t = truth_table(m.Parse_expression(texts[i], status));
+        if (r == 0) out.tables.push_back(t);
+        if (status != 0 || out.tables[i] != t) ++out.mismatches;
+      }
+    }
+  };
+  parses alone, first, second;
+  parse_all(1, alone);
+  ASSERT_EQ(alone.mismatches, 0);
+  std::thread one([&] { parse_all(3000, first); });
+  std::thread two([&] { parse_all(3000, second); });
+  one.join();
+  two.join();
+  EXPECT_EQ(first.tables, alone.tables);
+  EXPECT_EQ(second.tables, alone.tables);
+  EXPECT_EQ(first.mismatches, 0);
+  EXPECT_EQ(second.mismatches, 0);
 }
 
 }  // namespace

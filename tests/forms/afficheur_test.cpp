@@ -332,6 +332,34 @@ TEST_F(afficheur, a_viewer_command_that_cannot_run_is_reported_and_tmp_pdf_kept)
   }
 }
 
+TEST_F(afficheur, links_in_place_of_the_files_are_replaced_never_written_through) {
+  const struct {
+    const char* what;
+    int (*make)(const char* target, const char* name);
+  } cases[] = {
+      {"symbolic links", symlink},
+      {"second names of another file", link},
+  };
+  for (const auto& c : cases) {
+    in_scratch_directory directory;
+    std::ofstream("target") << "precious";
+    ASSERT_EQ(c.make("target", "tmp.txt"), 0);
+    ASSERT_EQ(c.make("target", "tmp.pdf"), 0);
+    recorded_viewer shown(nullptr, false);
+    shown.open({"#C 8 ", "row"}, "report", "true");
+    EXPECT_FALSE(shown.press(shown.viewer.text_button()));
+    EXPECT_FALSE(shown.press(shown.viewer.pdf_button()));
+    EXPECT_EQ(shown.messages, list_String{"generation du fichier tmp.txt"}) << c.what;
+    EXPECT_EQ(read_file("target"), "precious") << c.what;
+    struct stat info {};
+    ASSERT_EQ(lstat("tmp.txt", &info), 0) << c.what;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.what << ": tmp.txt is a file of its own";
+    EXPECT_EQ(info.st_nlink, 1u) << c.what;
+    EXPECT_EQ(directory.files(), (list_String{"target", "tmp.txt"})) << c.what;
+    shown.viewer.close();
+  }
+}
+
 TEST_F(afficheur, files_that_cannot_be_written_are_reported_instead_of_the_success) {
   const bool root = geteuid() == 0;  // root writes into read-only directories
   const struct {
@@ -340,14 +368,6 @@ TEST_F(afficheur, files_that_cannot_be_written_are_reported_instead_of_the_succe
     const char* reason;  // after "cannot write tmp.txt: " and "cannot write tmp.pdf: "
     list_String files;   // left in the directory
   } cases[] = {
-      {"symbolic links",
-       [](const String&) {
-         std::ofstream("target") << "precious";
-         ASSERT_EQ(symlink("target", "tmp.txt"), 0);
-         ASSERT_EQ(symlink("target", "tmp.pdf"), 0);
-       },
-       "Too many levels of symbolic links",
-       {"target", "tmp.pdf", "tmp.txt"}},
       {"directories",
        [](const String&) {
          ASSERT_EQ(mkdir("tmp.txt", 0700), 0);
@@ -355,14 +375,6 @@ TEST_F(afficheur, files_that_cannot_be_written_are_reported_instead_of_the_succe
        },
        "Is a directory",
        {"tmp.pdf", "tmp.txt"}},
-      {"second names of another file",
-       [](const String&) {
-         std::ofstream("target") << "precious";
-         ASSERT_EQ(link("target", "tmp.txt"), 0);
-         ASSERT_EQ(link("target", "tmp.pdf"), 0);
-       },
-       "it has more than one hard link",
-       {"target", "tmp.pdf", "tmp.txt"}},
       {"a read-only directory",
        [](const String& directory) { ASSERT_EQ(chmod(directory.c_str(), 0500), 0); },
        root ? nullptr : "Permission denied",
@@ -380,9 +392,6 @@ TEST_F(afficheur, files_that_cannot_be_written_are_reported_instead_of_the_succe
                                            String("cannot write tmp.pdf: ") + c.reason}))
         << c.what;
     EXPECT_EQ(directory.files(), c.files) << c.what << ": nothing written, nothing removed";
-    if (exists("target")) {
-      EXPECT_EQ(read_file("target"), "precious") << c.what;
-    }
     shown.viewer.close();
   }
 }

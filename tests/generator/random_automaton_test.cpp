@@ -256,6 +256,38 @@ TEST(random_automaton, same_seed_same_automaton) {
   EXPECT_NE(text(first), text(other));
 }
 
+// A source of the caller's own (zel's threads) gives the automaton that the
+// shared source seeded alike gives vortigen; of the shared source, only the
+// generated state names draw (16 letters a state).
+TEST(random_automaton, a_source_of_its_own_draws_as_the_shared_source) {
+  auto text = [](const zel_tpen_fichier& a) {
+    std::string all;
+    for (int id = 0; id < a.nbr_transitions(); ++id) {
+      a.ma_table_transitions()[id].append_zel(all, 0);
+      all += '\n';
+    }
+    return all;
+  };
+  for (const automaton_shape& s : {shape(30, 20, 6, 4), shape(17, 50, 8, 3, true)}) {
+    const built shared = build(s, 4242);
+    random_source own;
+    zel_tpen_fichier automaton;
+    automaton.def_modele(0);
+    construction_options options;
+    options.source = &own;
+    options.seed_source = [&own] { own.seed(4242); };
+    std::ostringstream err;
+    srand15(99);
+    ASSERT_EQ(construct_random_automaton(automaton, s, err, options), construction_status::built);
+    const int shared_next = rand15();
+    EXPECT_EQ(text(automaton), text(shared.automaton)) << describe(s);
+    EXPECT_EQ(err.str(), shared.err) << describe(s);
+    random_source expected(99);
+    for (std::size_t k = 0; k < s.states * kGeneratedNameLength; ++k) expected.draw();
+    EXPECT_EQ(shared_next, expected.draw()) << describe(s);
+  }
+}
+
 // Targets first, state after state; then the receptivities, state after
 // state; then the actions, transition after transition.
 TEST(random_automaton, order_of_draws) {

@@ -190,6 +190,26 @@ if ! ldd "$vortigen" | grep -q libasan; then
   expect "status $status" test "$status" = 1
   expect "standard error: $(cat "$work/err")" grep -q "^ERREUR: automate trop grand: il faudrait environ [0-9]* Mo de memoire pour 29[0-9] Mo disponibles!!!$" "$work/err"
   report "vortigen big 20000 5 1 1 -go within 300 MB"
+
+  # A million inputs for ten states: the determinism test declares only the
+  # inputs the receptivities name, and the estimate counts what it declares.
+  # Within 300 MB the automaton is made; within 100 MB it is refused at once.
+  rm -rf "$work/run" && mkdir "$work/run"
+  (ulimit -v 300000 && cd "$work/run" && env -u DISPLAY "$vortigen" wide 10 50 1000000 1 \
+    >"$work/out" 2>"$work/err")
+  status=$?
+  expect "status $status" test "$status" = 0
+  expect "end message: $(tail -n 1 "$work/err")" test "$(tail -n 1 "$work/err")" = "automaton wide.zel generated"
+  expect "1000000 inputs written" test "$(grep -c '^I[0-9]*: bool' "$work/run/wide.zel")" = 1000000
+  report "vortigen wide 10 50 1000000 1 within 300 MB"
+  rm -rf "$work/run" && mkdir "$work/run"
+  (ulimit -v 100000 && cd "$work/run" && env -u DISPLAY "$vortigen" wide 10 50 1000000 1 \
+    >"$work/out" 2>"$work/err")
+  status=$?
+  expect "status $status" test "$status" = 1
+  expect "standard error: $(cat "$work/err")" grep -q "^ERREUR: automate trop grand: il faudrait environ [0-9]* Mo de memoire pour 9[0-9] Mo disponibles!!!$" "$work/err"
+  expect "no file" test -z "$(ls -A "$work/run")"
+  report "vortigen wide 10 50 1000000 1 within 100 MB"
 fi
 
 # ---------------------------------------------------------------- an output file that cannot be written

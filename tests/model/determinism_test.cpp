@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "memory_limit.h"
 #include "model/container.h"
 
 namespace zel {
@@ -17,6 +20,9 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
+using zel_test::child_outcome;
+using zel_test::limits_address_space;
+using zel_test::run_within_memory;
 
 // A transition of a test automaton: upstream, downstream, receptivity, priority.
 struct arc {
@@ -26,11 +32,12 @@ struct arc {
   int priority = 0;
 };
 
-// Inputs a, b, c; states s0 .. s(n-1); the arcs in table order.
-zel_tpen_fichier automaton(int model, int states, const std::vector<arc>& arcs) {
+// The inputs named; states s0 .. s(n-1); the arcs in table order.
+zel_tpen_fichier automaton(int model, int states, const std::vector<arc>& arcs,
+                           const std::vector<String>& inputs = {"a", "b", "c"}) {
   zel_tpen_fichier z;
   z.def_modele(model);
-  for (const char* name : {"a", "b", "c"}) z.add_fin_input(zel_declaration_variables("bool", name));
+  for (const String& name : inputs) z.add_fin_input(zel_declaration_variables("bool", name));
   for (int k = 0; k < states; ++k)
     z.add_fin_etat(zel_tpen_etat(1, "s" + std::to_string(k), 5.0 * k, 2.0, zel_run_instance()));
   for (const arc& t : arcs) {
@@ -325,6 +332,233 @@ TEST(determinism, post_lists_that_disagree_with_the_table) {
   EXPECT_EQ(out.ids, (list_int{0, 1, 2}));
 }
 
+// Names that no receptivity holds change no finding: declared in their
+// thousands, they are left out of the test, or, when the texts are long
+// enough to pay for declaring them, declared and spread over a word for
+// every 64 of them in the cubes of the quick verdict.
+TEST(determinism, names_no_receptivity_holds_change_nothing) {
+  struct Case {
+    const char* name;
+    int model;
+    std::vector<arc> arcs;
+    String report;
+  } cases[] = {
+      {"a and b",
+       0,
+       {{0, 0, "a"}, {0, 0, "b"}},
+       undefined("s0", "not a and not b") + several("s0", "a and b")},
+      {"three overlapping",
+       0,
+       {{0, 0, "a"}, {0, 0, "b"}, {0, 0, "c or not a"}},
+       several("s0", "a and b") + several("s0", "a and c") +
+           several("s0", "b and c or not a and b")},
+      {"settled decision list",
+       0,
+       {{0, 0, "c"}, {0, 0, "not c and a"}, {0, 0, "not c and not a"}},
+       ""},
+      {"overlapping conjunctions",
+       0,
+       {{0, 0, "c and not a"}, {0, 0, "not a"}, {0, 0, "a"}},
+       several("s0", "not a and c")},
+      {"incomplete conjunctions",
+       0,
+       {{0, 0, "b and c"}, {0, 0, "not c"}},
+       undefined("s0", "not b and c")},
+      // Told apart by their variables only.
+      {"two variables",
+       0,
+       {{0, 0, "a"}, {0, 0, "not b"}},
+       undefined("s0", "not a and b") + several("s0", "a and not b")},
+  };
+  std::vector<String> unused_around;
+  for (int i = 0; i < 1500; ++i) unused_around.push_back("u" + std::to_string(i));
+  unused_around.push_back("a");
+  unused_around.push_back("b");
+  for (int i = 1500; i < 3000; ++i) unused_around.push_back("u" + std::to_string(i));
+  unused_around.push_back("c");
+  // One more state, whose one receptivity is the constant one written long.
+  String long_one = "1";
+  for (int i = 0; i < 40000; ++i) long_one += " and 1";
+
+  for (const Case& k : cases) {
+    for (bool unused : {false, true}) {
+      for (bool long_text : {false, true}) {
+        std::vector<arc> arcs = k.arcs;
+        if (long_text) arcs.push_back({1, 1, long_one.c_str()});
+        zel_tpen_fichier z =
+            unused ? automaton(k.model, 2, arcs, unused_around) : automaton(k.model, 2, arcs);
+        verdict v = test(z);
+        const String what =
+            String(k.name) + (unused ? ", unused names" : "") + (long_text ? ", long text" : "");
+        EXPECT_EQ(v.report, k.report) << what;
+        EXPECT_EQ(v.result, k.report.empty() ? 1 : 0) << what;
+      }
+    }
+  }
+}
+
+// "(x0 and x<k>) or (x1 and x<k+1>) ...", pairs from to to: in the order
+// x0, x1, ... the diagram doubles with every pair.
+String pairs_text(int from, int to, int k) {
+  String text;
+  for (int i = from; i < to; ++i) {
+    if (i > from) text += " or ";
+    text += "(x" + std::to_string(i) + " and x" + std::to_string(i + k) + ")";
+  }
+  return text;
+}
+
+std::vector<String> x_inputs(int n) {
+  std::vector<String> names;
+  for (int i = 0; i < n; ++i) names.push_back("x" + std::to_string(i));
+  return names;
+}
+
+// The node limit of the managers the test makes, restored after the test.
+class default_node_limit {
+ public:
+  explicit default_node_limit(std::size_t nodes) {
+    bddpp_manager::Bdd_set_default_node_limit(nodes);
+  }
+  ~default_node_limit() { bddpp_manager::Bdd_set_default_node_limit(0); }
+};
+
+TEST(determinism, receptivities_past_the_node_limit) {
+  // 16 variables and 200 nodes: each half of the eight pairs fits, the
+  // whole of them does not, nor does the disjunction of the halves.
+  default_node_limit limit(16 + 200);
+  const String whole = pairs_text(0, 8, 8);
+  const String first_half = pairs_text(0, 4, 8);
+  const String second_half = pairs_text(4, 8, 8);
+  // s1 is tested as if nothing had happened before it.
+  const std::vector<arc> s1 = {{1, 1, "x1"}, {1, 0, "x1 or x2"}};
+  const String s1_report = undefined("s1", "not x1 and not x2") + several("s1", "x1");
+  struct Case {
+    const char* name;
+    std::vector<arc> s0;
+    String report;
+  } cases[] = {
+      {"a receptivity",
+       {{0, 0, whole.c_str()}, {0, 1, "x0"}},
+       "ERROR: in state s0 :\n  receptivity too complex on transition 0: " + whole + "\n" +
+           undefined("s0", "not x0")},
+      {"after another",
+       {{0, 1, "x0"}, {0, 0, whole.c_str()}, {0, 0, "not x0"}},
+       "ERROR: in state s0 :\n  receptivity too complex on transition 1: " + whole + "\n"},
+      {"the comparison",
+       {{0, 0, first_half.c_str()}, {0, 1, second_half.c_str()}},
+       "ERROR: in state s0 :\n  receptivities too complex to be compared\n"},
+  };
+  for (const Case& k : cases) {
+    std::vector<arc> arcs = k.s0;
+    arcs.insert(arcs.end(), s1.begin(), s1.end());
+    verdict v = test(automaton(0, 2, arcs, x_inputs(16)));
+    EXPECT_EQ(v.result, 0) << k.name;
+    EXPECT_EQ(v.report, k.report + s1_report) << k.name;
+  }
+  verdict v = test(automaton(0, 2, {{0, 0, whole.c_str()}, {1, 1, "1"}}, x_inputs(16)));
+  EXPECT_EQ(v.errors, "PARSING ERROR about expression: \"" + whole + "\": too complex!\n");
+
+  // The variant completes what it could test, and says what it could not.
+  std::vector<arc> arcs = {{0, 0, whole.c_str()}, {0, 1, "x0"}, {1, 1, "x1"}, {1, 1, "not x1"}};
+  zel_tpen_fichier z = automaton(0, 2, arcs, x_inputs(16));
+  CaptureStderr();
+  EXPECT_EQ(z.test_determinisme_avec_auto_completion(), 0);
+  const String errors = GetCapturedStderr();
+  EXPECT_NE(errors.find(
+                "ERROR: in state s0 :\n  receptivity too complex on transition 0: " + whole + "\n"),
+            String::npos)
+      << errors;
+  ASSERT_EQ(z.nbr_transitions(), 5);
+  EXPECT_EQ(z.receptivite_transition(4), "not x0");
+  EXPECT_EQ(z.ma_table_transitions()[4].mon_ident_etat_amont(), 0);
+}
+
+// Past kListedAmbiguousPairs the pairs of a state are counted on one line,
+// in pair order after the listed ones; up to it, each has its entry.
+TEST(determinism, ambiguous_pairs_past_the_bound_are_counted) {
+  auto repeated = [](std::vector<arc>& arcs, int n, const char* text) {
+    for (int i = 0; i < n; ++i) arcs.push_back({0, 0, text});
+  };
+  auto entries = [](int n, const String& when) {
+    String text;
+    for (int i = 0; i < n; ++i) text += several("s0", when);
+    return text;
+  };
+  auto more = [](long long n) {
+    return "ERROR: in state s0 :\n  several behaviors possible for " + std::to_string(n) +
+           " more pairs of transitions\n\n";
+  };
+  // 14, 4 and 3 transitions on three exclusive conditions: 91 + 6 + 3 pairs.
+  std::vector<arc> at_bound;
+  repeated(at_bound, 14, "a");
+  repeated(at_bound, 4, "not a and b");
+  repeated(at_bound, 3, "not a and not b");
+  verdict v = test(automaton(0, 1, at_bound));
+  EXPECT_EQ(v.report, entries(91, "a") + entries(6, "not a and b") + entries(3, "not a and not b"));
+  // One more on the last condition: three more pairs, all of it.
+  std::vector<arc> past_bound = at_bound;
+  repeated(past_bound, 1, "not a and not b");
+  v = test(automaton(0, 1, past_bound));
+  EXPECT_EQ(v.result, 0);
+  EXPECT_EQ(v.report,
+            entries(91, "a") + entries(6, "not a and b") + entries(3, "not a and not b") + more(3));
+}
+
+// The cases of the issue that ran out of memory, each in a process whose
+// memory is limited: an error in the report, never an abort.
+TEST(determinism, within_a_memory_limit) {
+  if (!limits_address_space())
+    GTEST_SKIP() << "address-space limits do not mix with the address sanitizer";
+  // A receptivity of 360 bytes whose diagram, in this order, doubles with
+  // each of its 22 pairs.
+  String exploding;
+  for (int i = 0; i < 22; ++i) {
+    if (i > 0) exploding += " or ";
+    exploding += "(I" + std::to_string(i) + " and I" + std::to_string(i + 22) + ")";
+  }
+  std::vector<String> inputs;
+  for (int i = 0; i < 44; ++i) inputs.push_back("I" + std::to_string(i));
+  const std::vector<arc> exploding_arcs = {
+      {0, 0, exploding.c_str()}, {0, 1, "I0"}, {1, 1, "I1"}, {1, 0, "I1 or I2"}};
+  const String s1_report = undefined("s1", "not I1 and not I2") + several("s1", "I1");
+  // 10,000 transitions that all overlap: 49,995,000 pairs.
+  std::vector<arc> overlapping(10000, arc{0, 0, "a or b"});
+  String listed;
+  for (long long i = 0; i < kListedAmbiguousPairs; ++i) listed += several("s0", "a or b");
+
+  struct Case {
+    const char* name;
+    zel_tpen_fichier automaton;
+    std::size_t node_limit;  // 0: the default, from the memory
+    String report;
+  } cases[] = {
+      {"a receptivity past the node limit", automaton(0, 2, exploding_arcs, inputs), 0,
+       "ERROR: in state s0 :\n  receptivity too complex on transition 0: " + exploding + "\n" +
+           undefined("s0", "not I0") + s1_report},
+      {"a receptivity past the memory", automaton(0, 2, exploding_arcs, inputs), SIZE_MAX,
+       "ERROR: in state s0 :\n  not enough memory for the receptivity of transition 0: " +
+           exploding +
+           "\nERROR: in state s0 :\n  not enough memory to compare the receptivities\n" +
+           s1_report},
+      {"10,000 overlapping transitions", automaton(0, 1, overlapping), 0,
+       undefined("s0", "not a and not b") + listed +
+           "ERROR: in state s0 :\n  several behaviors possible for 49994900 more pairs of "
+           "transitions\n\n"},
+  };
+  for (const Case& k : cases) {
+    child_outcome outcome = run_within_memory(std::size_t{96} << 20, [&] {
+      bddpp_manager::Bdd_set_default_node_limit(k.node_limit);
+      String report;
+      const int result = k.automaton.test_determinisme(report);
+      if (result == 0 && report == k.report) return 0;
+      std::cerr << "result " << result << ", report:\n" << report.substr(0, 2000);
+      return 1;
+    });
+    EXPECT_EQ(outcome.status, 0) << k.name << "\n" << outcome.errors.substr(0, 4000);
+  }
+}
+
 TEST(determinism, auto_completion) {
   // s0's only receptivity is a: a self-loop on not a is added. In s1 the
   // prefixes rank the transitions: "<other> 1" loses a and b.
@@ -484,6 +718,45 @@ TEST_F(exclusion, both_searches_write_the_same_report) {
       functions.push_back(f);
     }
     expect_same_reports(functions, disjoint_list ? "random disjoint" : "random");
+  }
+}
+
+// However many pairs overlap, the first kListedAmbiguousPairs are listed in
+// pair order and the count covers every one of them: against a plain
+// enumeration of the pairs, on lists that repeat a few functions.
+TEST_F(exclusion, every_overlapping_pair_is_listed_or_counted) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<bdd> pool;
+    for (int i = 0; i < 4; ++i)
+      pool.push_back(
+          m.Bdd_function_by_id(std::uniform_int_distribution<unsigned>()(rng), 4, v.data()));
+    if (round % 4 == 0) pool.push_back(m.Bdd_zero());
+    std::vector<bdd> functions;
+    const int n = std::uniform_int_distribution<int>(2, 40)(rng);
+    for (int i = 0; i < n; ++i)
+      functions.push_back(
+          pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng)]);
+    long long overlapping = 0;
+    String expected;
+    for (std::size_t k = 0; k < functions.size(); ++k) {
+      for (std::size_t i = k + 1; i < functions.size(); ++i) {
+        bdd both = m.Bdd_and(functions[k], functions[i]);
+        if (m.Bdd_is_zero_tautologic(both)) continue;
+        if (++overlapping <= kListedAmbiguousPairs)
+          expected += "ERROR: in state q :\n  several behaviors possible when " +
+                      receptivity_text(m, both, 2) + "\n\n";
+      }
+    }
+    if (overlapping > kListedAmbiguousPairs)
+      expected += "ERROR: in state q :\n  several behaviors possible for " +
+                  std::to_string(overlapping - kListedAmbiguousPairs) +
+                  " more pairs of transitions\n\n";
+    String report;
+    exclusion_findings found = append_exclusion_findings(m, "q", functions, report);
+    EXPECT_EQ(found.ambiguous, overlapping) << round;
+    EXPECT_EQ(report, expected) << round;
+    expect_same_reports(functions, "repeated");
   }
 }
 

@@ -240,8 +240,8 @@ TEST(zel_writer, failures_are_reported_with_the_reason) {
   } cases[] = {
       {temp_path("no/such/dir/x.zel"), "No such file or directory"},
       {testing::TempDir(), "Is a directory"},
-      // Opening works; every write fails.
-      {"/dev/full", "No space left on device"},
+      // A device is never replaced by a file.
+      {"/dev/full", "not a regular file"},
   };
   for (const auto& c : cases) {
     String reason;

@@ -1,10 +1,14 @@
 #include "reader/parse_zel.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -273,6 +277,126 @@ TEST(parse_zel, a_name_with_a_zero_byte_is_refused) {
   EXPECT_EQ(dir.entries(), (list_String{"in.zel"}));
 }
 
+// Only a regular file is read. Anything else is refused at once, as a missing
+// file is, and gets no log: a named pipe nobody writes would block the load
+// for ever, /dev/zero would feed it without end, and the log would land
+// beside a device. An alarm ends the test should a load block.
+TEST(parse_zel, what_is_not_a_regular_file_is_not_found) {
+  struct input_case {
+    const char* name;
+    std::function<String(const scratch_dir&)> prepare;  // the name to load
+  };
+  const std::vector<input_case> cases = {
+      {"named pipe",
+       [](const scratch_dir& d) {
+         EXPECT_EQ(::mkfifo((d / "in.zel").c_str(), 0644), 0);
+         return d / "in.zel";
+       }},
+      {"symbolic link to a named pipe",
+       [](const scratch_dir& d) {
+         EXPECT_EQ(::mkfifo((d / "pipe").c_str(), 0644), 0);
+         EXPECT_EQ(::symlink("pipe", (d / "in.zel").c_str()), 0);
+         return d / "in.zel";
+       }},
+      {"symbolic link to /dev/zero",
+       [](const scratch_dir& d) {
+         EXPECT_EQ(::symlink("/dev/zero", (d / "in.zel").c_str()), 0);
+         return d / "in.zel";
+       }},
+      {"/dev/zero", [](const scratch_dir&) { return String("/dev/zero"); }},
+      {"/dev/null", [](const scratch_dir&) { return String("/dev/null"); }},
+  };
+  for (const input_case& c : cases) {
+    scratch_dir dir;
+    const String name = c.prepare(dir);
+    const list_String before = dir.entries();
+    const bool device_log_before = file_exists(name + ".log");
+    ::alarm(60);
+    const auto r = load(name);
+    ::alarm(0);
+    EXPECT_EQ(r.container, nullptr) << c.name;
+    EXPECT_EQ(r.err, "FILE NOT FOUND !\n") << c.name;
+    EXPECT_EQ(r.out, "reading " + name + "\n") << c.name;
+    EXPECT_EQ(dir.entries(), before) << c.name;
+    if (!device_log_before) {
+      EXPECT_FALSE(file_exists(name + ".log")) << c.name;
+    }
+  }
+}
+
+// A token longer than the scanner's limit ends the load with a syntax error,
+// wherever it stands; the parser sees no token after it.
+TEST(parse_zel, token_longer_than_the_limit_is_a_syntax_error) {
+  const std::size_t limit = 30000;
+  const std::size_t previous = set_max_token_bytes(limit);
+  const String long_name(limit + 1, 'n');
+  const String long_string = "\"" + String(limit, 'r') + "\"";
+  const String cases[] = {
+      current_file("Name: " + long_name + " : basic_model:;", {"bool\n"}),
+      current_file("Name: demo : basic_model:;",
+                   {"bool\n", "", "", "", "", "", "", "", "", "", "", "NS: \"s\" 1 1 : -1 :  \n",
+                    "From: -1 To: 0 By: : 0 0 0 " + long_string + " / \n"}),
+      // A string never closed, with a whole automaton after its quote.
+      "Name: demo : basic_model:; \"" + current_file("Name: demo : basic_model:;", {"bool\n"}) +
+          String(limit, ' '),
+  };
+  for (const String& text : cases) {
+    scratch_dir dir;
+    const auto r = load_text(dir, text);
+    EXPECT_EQ(r.container, nullptr);
+    EXPECT_EQ(r.err, "syntax error, token longer than 30000 bytes\nERROR about loading file : " +
+                         (dir / "in.zel") + "\n");
+    EXPECT_TRUE(file_exists(dir / "in.zel.log"));
+  }
+  set_max_token_bytes(previous);
+  // The same file loads under the default limit.
+  scratch_dir dir;
+  const auto r = load_text(dir, cases[1]);
+  ASSERT_NE(r.container, nullptr) << r.err;
+  EXPECT_EQ(r.container->receptivite_transition(0), String(limit, 'r'));
+}
+
+// Running out of memory ends the load with its message and no container, not
+// the process. Run in a child process whose address space is limited to a
+// little more than it already uses (not under the address sanitizer, which
+// cannot run within such a limit).
+TEST(parse_zel, running_out_of_memory_ends_the_load_not_the_process) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run within an address space limit";
+#else
+  scratch_dir dir;
+  // Some 170 MB of states in memory, from a 6 MB file.
+  const int states = 400000;
+  String stars;
+  for (int i = 0; i < states; ++i) stars += i + 1 < states ? "NS: \"s\" 1 1,\n" : "NS: \"s\" 1 1\n";
+  write_file(dir / "in.zel",
+             current_file("Name: demo : basic_model:;",
+                          {"bool\n", "", "", "", "", "", "", "", "", "", "", stars}));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open("/dev/null", O_WRONLY);
+    if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0) ::_exit(4);
+    long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) ::_exit(5);
+    std::fclose(statm);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (32 << 20);
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(6);
+    zel_tpen_fichier* loaded = parse(dir / "in.zel");
+    ::_exit(loaded == nullptr ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(dir / "err"),
+            "memory exhausted\nERROR about loading file : " + (dir / "in.zel") + "\n");
+#endif
+}
+
 // ---------------------------------------------------------------- where the log may not go
 
 struct unusable_log_case {
@@ -299,6 +423,11 @@ TEST(parse_zel, load_goes_on_without_a_log_it_must_not_write) {
       {"hard link to the file read",
        [](const scratch_dir& d) {
          ASSERT_EQ(::link((d / "in.zel").c_str(), (d / "in.zel.log").c_str()), 0);
+       }},
+      {"hard link to another file",
+       [](const scratch_dir& d) {
+         write_file(d / "victim", "keep me");
+         ASSERT_EQ(::link((d / "victim").c_str(), (d / "in.zel.log").c_str()), 0);
        }},
   };
   for (const unusable_log_case& c : cases) {

@@ -370,6 +370,117 @@ TEST(scanner, strings_across_the_first_refill) {
   EXPECT_EQ(r.copied, "\"");
 }
 
+// ---------------------------------------------------------------- the token limit
+
+// Lowers the scanner's token limit for one test.
+class token_limit {
+ public:
+  explicit token_limit(std::size_t bytes) : previous_(set_max_token_bytes(bytes)) {}
+  ~token_limit() { set_max_token_bytes(previous_); }
+  token_limit(const token_limit&) = delete;
+  token_limit& operator=(const token_limit&) = delete;
+
+ private:
+  std::size_t previous_;
+};
+
+// The codes up to the first refusal, then two more calls.
+std::vector<int> codes_until_refused(const String& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  zelFlexLexer scanner(&in, &out);
+  std::vector<int> codes;
+  for (int code = scanner.yylex();; code = scanner.yylex()) {
+    codes.push_back(code);
+    if (code == 0 || code == TOKEN_TOO_LONG_CODE) break;
+  }
+  codes.push_back(scanner.yylex());
+  codes.push_back(scanner.yylex());
+  return codes;
+}
+
+// A token up to the limit is taken whole; one byte more and it is refused,
+// as is every later call, whatever follows it. Limits below the first buffer
+// (the token seen whole in the buffer) and above it (the token refused at a
+// refill), for each kind of token that can be long.
+TEST(scanner, tokens_longer_than_the_limit_are_refused) {
+  const int too_long = TOKEN_TOO_LONG_CODE;
+  for (const std::size_t limit : {std::size_t{100}, std::size_t{40000}}) {
+    const token_limit lowered(limit);
+    struct limit_case {
+      const char* name;
+      String token;  // exactly `limit` bytes
+      int code;
+      String longer;  // limit + 1 bytes
+    };
+    const std::vector<limit_case> cases = {
+        {"word", String(limit, 'w'), WORD_CODE, String(limit + 1, 'w')},
+        {"number", String(limit, '7'), NUMBER_CODE, String(limit + 1, '7')},
+        {"decimal", "1." + String(limit - 2, '5'), DNUMBER_CODE, "1." + String(limit - 1, '5')},
+        {"string", "\"" + String(limit - 2, 's') + "\"", STRING_CODE,
+         "\"" + String(limit - 1, 's') + "\""},
+    };
+    for (const limit_case& c : cases) {
+      const String label = String(c.name) + " at limit " + std::to_string(limit);
+      const scan_result taken = scan("a " + c.token + " b");
+      ASSERT_EQ(taken.tokens.size(), 3u) << label;
+      EXPECT_EQ(taken.tokens[1], (token{c.code, c.token})) << label;
+      EXPECT_EQ(codes_until_refused("a " + c.longer + " b"),
+                (std::vector<int>{WORD_CODE, too_long, too_long, too_long}))
+          << label;
+    }
+    // Blanks between tokens are a token too; a string never closed is
+    // refused once it passes the limit instead of being taken for a lone
+    // quote followed by tokens.
+    EXPECT_EQ(codes_until_refused("a" + String(limit, ' ') + "b"),
+              (std::vector<int>{WORD_CODE, WORD_CODE, 0, 0, 0}));
+    EXPECT_EQ(codes_until_refused("a" + String(limit + 1, '\n') + "b"),
+              (std::vector<int>{WORD_CODE, too_long, too_long, too_long}));
+    String words;
+    while (words.size() <= limit) words += " w";
+    EXPECT_EQ(codes_until_refused("a \"" + words),
+              (std::vector<int>{WORD_CODE, too_long, too_long, too_long}));
+  }
+}
+
+// An endless input of one letter: the scanner reads about the limit and
+// stops, rather than growing its buffer until memory or its sizes run out.
+class endless_letters : public std::streambuf {
+ public:
+  std::size_t given() const { return given_; }
+
+ protected:
+  int_type underflow() override {
+    std::fill(std::begin(block_), std::end(block_), 'x');
+    setg(block_, block_, block_ + sizeof block_);
+    given_ += sizeof block_;
+    return 'x';
+  }
+
+ private:
+  char block_[4096];
+  std::size_t given_ = 0;
+};
+
+TEST(scanner, endless_token_reads_no_further_than_the_limit) {
+  const std::size_t limit = 1000000;
+  const token_limit lowered(limit);
+  endless_letters source;
+  std::istream in(&source);
+  std::ostringstream out;
+  zelFlexLexer scanner(&in, &out);
+  EXPECT_EQ(scanner.yylex(), TOKEN_TOO_LONG_CODE);
+  EXPECT_LE(source.given(), limit + 2 * sizeof(char[4096]));
+  EXPECT_EQ(scanner.yylex(), TOKEN_TOO_LONG_CODE);
+}
+
+TEST(scanner, token_limit_is_never_raised_above_its_default) {
+  const token_limit raised(kMaxTokenBytes * 4);
+  EXPECT_EQ(max_token_bytes(), kMaxTokenBytes);
+  const token_limit lowered(0);
+  EXPECT_EQ(max_token_bytes(), 1u);
+}
+
 // A stream whose reads fail hard.
 class failing_buffer : public std::streambuf {
  protected:

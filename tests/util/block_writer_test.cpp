@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -213,6 +215,58 @@ TEST(block_writer, temporary_file_is_renamed_onto_the_target) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// A batch of files that can be made again may skip the disk sync: the file
+// still appears whole under its name, and only then.
+TEST(block_writer, temporary_file_without_sync_is_renamed_too) {
+  scratch_dir dir;
+  write_options options = temporary();
+  options.sync_before_rename = false;
+  block_writer w;
+  ASSERT_TRUE(w.open(dir / "out", options));
+  w.append("whole");
+  EXPECT_EQ(dir.entries().size(), 1u);
+  EXPECT_NE(dir.entries()[0], "out");
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(dir.entries(), list_String{"out"});
+  EXPECT_EQ(read_file(dir / "out"), "whole");
+}
+
+// ---------------------------------------------------------------- onto a stream
+
+// Standard output for "-o -": the three faces reach the stream in order,
+// across blocks; a stream that fails makes close() answer false.
+TEST(block_writer, onto_a_stream) {
+  std::ostringstream sink;
+  block_writer w;
+  w.open(sink, 16);
+  String expected;
+  for (int k = 0; k < 50; ++k) {
+    const String piece = "piece " + std::to_string(k) + (k % 7 == 0 ? String(40, 'x') : "") + "\n";
+    if (k % 3 == 0) {
+      w.append(piece);
+    } else if (k % 3 == 1) {
+      w.stream() << piece;
+    } else {
+      char* out = w.room(piece.size());
+      std::copy(piece.begin(), piece.end(), out);
+      w.commit(out + piece.size());
+    }
+    expected += piece;
+  }
+  EXPECT_TRUE(w.is_open());
+  String reason;
+  EXPECT_TRUE(w.close(&reason)) << reason;
+  EXPECT_EQ(sink.str(), expected);
+  EXPECT_FALSE(w.is_open());
+
+  std::ostringstream broken;
+  broken.setstate(std::ios::badbit);
+  w.open(broken);
+  w.append("lost");
+  EXPECT_FALSE(w.close(&reason));
+  EXPECT_EQ(reason, "the output stream failed");
+}
+
 // Without the refusal, a link is written through: the file it names gets the
 // text and the link stays a link.
 TEST(block_writer, symbolic_link_followed_when_allowed) {
@@ -342,12 +396,146 @@ TEST(block_writer, write_whole_file_defaults_to_the_safe_options) {
   EXPECT_EQ(read_file(dir / "out"), "text\n");
   ASSERT_TRUE(write_whole_file(dir / "out", "", &reason)) << reason;
   EXPECT_EQ(read_file(dir / "out"), "");
-  ASSERT_EQ(::symlink((dir / "out").c_str(), (dir / "link").c_str()), 0);
-  EXPECT_FALSE(write_whole_file(dir / "link", "x", &reason));
-  EXPECT_EQ(reason, "Too many levels of symbolic links");
   EXPECT_FALSE(write_whole_file("/dev/null", "x", &reason));
   EXPECT_EQ(reason, "not a regular file");
-  EXPECT_EQ(dir.entries(), (list_String{"link", "out"}));
+  EXPECT_EQ(dir.entries(), (list_String{"out"}));
+}
+
+// A symbolic link at the target's name is replaced by the new file: the file
+// it names keeps its content, a dangling link creates nothing elsewhere, and
+// a hard link of the old file keeps the old content under its other name.
+TEST(block_writer, safe_write_replaces_links_instead_of_writing_through_them) {
+  struct link_case {
+    const char* name;
+    std::function<void(const scratch_dir&)> prepare;  // makes dir / "out"
+  };
+  const std::vector<link_case> cases = {
+      {"symbolic link",
+       [](const scratch_dir& d) {
+         write_file(d / "victim", "keep me");
+         ASSERT_EQ(::symlink((d / "victim").c_str(), (d / "out").c_str()), 0);
+       }},
+      {"relative symbolic link",
+       [](const scratch_dir& d) {
+         write_file(d / "victim", "keep me");
+         ASSERT_EQ(::symlink("victim", (d / "out").c_str()), 0);
+       }},
+      {"dangling symbolic link",
+       [](const scratch_dir& d) {
+         ASSERT_EQ(::symlink((d / "elsewhere").c_str(), (d / "out").c_str()), 0);
+       }},
+      {"symbolic link to a directory",
+       [](const scratch_dir& d) {
+         ASSERT_EQ(::mkdir((d / "victim").c_str(), 0755), 0);
+         ASSERT_EQ(::symlink((d / "victim").c_str(), (d / "out").c_str()), 0);
+       }},
+      {"hard link",
+       [](const scratch_dir& d) {
+         write_file(d / "victim", "keep me");
+         ASSERT_EQ(::link((d / "victim").c_str(), (d / "out").c_str()), 0);
+       }},
+  };
+  for (const link_case& c : cases) {
+    scratch_dir dir;
+    c.prepare(dir);
+    String reason;
+    ASSERT_TRUE(write_whole_file(dir / "out", "new", &reason)) << c.name << ": " << reason;
+    EXPECT_EQ(read_file(dir / "out"), "new") << c.name;
+    struct stat info;
+    ASSERT_EQ(::lstat((dir / "out").c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    EXPECT_EQ(info.st_nlink, 1u) << c.name;
+    const bool victim = std::filesystem::exists(dir / "victim");
+    if (victim && std::filesystem::is_regular_file(dir / "victim")) {
+      EXPECT_EQ(read_file(dir / "victim"), "keep me") << c.name;
+    }
+    if (victim && std::filesystem::is_directory(dir / "victim")) {
+      EXPECT_TRUE(std::filesystem::is_empty(dir / "victim")) << c.name;
+    }
+    EXPECT_EQ(dir.entries(), victim ? (list_String{"out", "victim"}) : list_String{"out"})
+        << c.name;
+  }
+  // In place, a link cannot be replaced: it is refused, never written through.
+  scratch_dir dir;
+  write_file(dir / "victim", "keep me");
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "out").c_str()), 0);
+  write_options in_place_replace;
+  in_place_replace.replace_symbolic_link = true;
+  String reason;
+  EXPECT_FALSE(write_whole_file(dir / "out", "new", &reason, in_place_replace));
+  EXPECT_EQ(reason, "Too many levels of symbolic links");
+  EXPECT_EQ(read_file(dir / "victim"), "keep me");
+}
+
+// ---------------------------------------------------------------- signals
+
+// What a child process leaves in dir when it writes "new" over "previous"
+// through a temporary file and is then ended by signal_number (after
+// platform::guard_file_writes when guarded). The child's end is checked too.
+list_String after_signal_during_write(const scratch_dir& dir, int signal_number, bool guarded) {
+  write_file(dir / "out", "previous");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (guarded) platform::guard_file_writes();
+    block_writer w;
+    if (!w.open(dir / "out", temporary())) ::_exit(3);
+    w.append(String(100000, 'n'));
+    w.stream().flush();
+    ::raise(signal_number);
+    ::_exit(4);  // not reached: the signal ends the process
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+  }
+  EXPECT_EQ(read_file(dir / "out"), "previous");
+  return dir.entries();
+}
+
+// A signal that ends the process half-way through a write leaves the previous
+// file whole; once the program guards its writes, it leaves no temporary
+// file either.
+TEST(block_writer, ending_signal_removes_the_temporary_file) {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    scratch_dir dir;
+    EXPECT_EQ(after_signal_during_write(dir, signal_number, true), list_String{"out"})
+        << strsignal(signal_number);
+  }
+  // Unguarded, the temporary file stays (the reason for the guard).
+  scratch_dir dir;
+  EXPECT_EQ(after_signal_during_write(dir, SIGTERM, false).size(), 2u);
+}
+
+// The guard leaves a signal the process ignores ignored, and makes a write
+// past the file size limit an ordinary failure.
+TEST(block_writer, guard_keeps_ignored_signals_and_turns_file_size_limit_into_an_error) {
+  scratch_dir dir;
+  write_file(dir / "out", "previous");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGINT, SIG_IGN);
+    platform::guard_file_writes();
+    struct sigaction current {};
+    ::sigaction(SIGINT, nullptr, &current);
+    if (current.sa_handler != SIG_IGN) ::_exit(5);
+    rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    block_writer w;
+    if (!w.open(dir / "out", temporary())) ::_exit(3);
+    w.append(String(100000, 'x'));
+    String reason;
+    ::_exit(!w.close(&reason) && reason == "File too large" ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(dir / "out"), "previous");
+  EXPECT_EQ(dir.entries(), list_String{"out"});
 }
 
 }  // namespace

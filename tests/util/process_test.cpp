@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -89,6 +90,52 @@ TEST(process, a_program_that_cannot_be_run_is_reported) {
     EXPECT_EQ(run.error, c.reason) << c.program;
   }
   EXPECT_NE(access(marker.c_str(), F_OK), 0) << "a command text was run through a shell";
+}
+
+// A program used as a filter: what it reads is the input, whole, and both of
+// its outputs come back whole, however large, whichever it writes first, and
+// whether or not it reads its input at all.
+TEST(process, filter_input_output_and_errors) {
+  const String large(3 << 20, 'z');  // far more than a pipe holds
+  const struct {
+    const char* what;
+    String program;
+    list_String arguments;
+    String input;
+    int status;
+    String output;
+    String errors;
+  } cases[] = {
+      {"cat", "cat", {}, "line\n", 0, "line\n", ""},
+      {"large both ways", "cat", {}, large, 0, large, ""},
+      {"errors before reading",
+       "/bin/sh",
+       {"-c", "head -c 3000000 /dev/zero | tr '\\0' e >&2; cat"},
+       large,
+       0,
+       large,
+       String(3000000, 'e')},
+      {"input not read", "/bin/sh", {"-c", "echo done; exit 4"}, large, 4, "done\n", ""},
+      {"no input", "/bin/sh", {"-c", "cat; echo end"}, "", 0, "end\n", ""},
+  };
+  for (const auto& c : cases) {
+    String output = "stale", errors = "stale";
+    const process::run_result run =
+        process::run_filter(c.program, c.arguments, c.input, output, errors);
+    EXPECT_TRUE(run.started) << c.what << ": " << run.error;
+    EXPECT_EQ(run.exit_status, c.status) << c.what;
+    EXPECT_TRUE(output == c.output) << c.what << ": " << output.size() << " bytes";
+    EXPECT_TRUE(errors == c.errors) << c.what << ": " << errors.size() << " bytes";
+  }
+}
+
+TEST(process, filter_that_cannot_be_run) {
+  String output, errors;
+  const process::run_result run =
+      process::run_filter("no-such-program-zel", {"-Tsvg"}, "graph", output, errors);
+  EXPECT_FALSE(run.started);
+  EXPECT_EQ(run.error_number, ENOENT);
+  EXPECT_EQ(run.error, "No such file or directory");
 }
 
 }  // namespace

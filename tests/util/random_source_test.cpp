@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +34,38 @@ TEST(random_source, same_seed_same_sequence) {
   // The classic portable generator: seed 1 starts 16838, 5758, 10113.
   std::vector<int> one = draws(1);
   EXPECT_EQ(std::vector<int>(one.begin(), one.begin() + 3), (std::vector<int>{16838, 5758, 10113}));
+}
+
+// The shared source is a random_source: vortigen (the shared source) and
+// zel (a source of its own) draw the same sequence from the same seed.
+TEST(random_source, an_object_draws_as_the_shared_source) {
+  for (unsigned seed : {0u, 1u, 12345u, 4294967295u}) {
+    zel::srand15(seed);
+    zel::random_source own(seed);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(own.draw(), zel::rand15()) << seed << " " << i;
+    own.seed(seed);
+    zel::srand15(seed);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(own.hasard(), zel::hasard());
+  }
+  EXPECT_EQ(zel::random_source().draw(), 16838);
+}
+
+// Each thread has a shared source of its own, unseeded (seed 1) until it
+// seeds it: no two threads step one generator.
+TEST(random_source, shared_source_per_thread) {
+  zel::srand15(7);
+  zel::rand15();
+  std::vector<int> other;
+  std::thread thread([&other] {
+    for (int i = 0; i < 3; ++i) other.push_back(zel::rand15());
+    zel::srand15(8);
+    zel::rand15();
+  });
+  thread.join();
+  EXPECT_EQ(other, (std::vector<int>{16838, 5758, 10113}));
+  zel::random_source expected(7);
+  expected.draw();
+  EXPECT_EQ(zel::rand15(), expected.draw()) << "another thread moved this thread's source";
 }
 
 TEST(random_source, hasard_is_within_0_and_1) {
