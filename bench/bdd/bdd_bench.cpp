@@ -46,7 +46,9 @@ void row(const std::string& name, const workload_result& zel, const workload_res
     std::printf("%12s", "-");
   bool agree =
       zel.solutions == buddy.solutions && (!uncached || uncached->solutions == zel.solutions);
-  std::printf("   %.0f%s\n", zel.solutions, agree ? "" : "  MISMATCH");
+  std::printf("   %.0f%s", zel.solutions, agree ? "" : "  MISMATCH");
+  if (zel.nodes > 0 || buddy.nodes > 0) std::printf("   nodes %.0f / %.0f", zel.nodes, buddy.nodes);
+  std::printf("\n");
   std::fflush(stdout);
 }
 
@@ -59,8 +61,8 @@ int single(const std::string& engine, const std::string& workload, int size) {
     r = zel ? zel_generator(size, true) : buddy_generator(size);
   else
     return 2;
-  std::printf("%s %s %d: %.1f ms, peak %ld MB, result %.0f\n", engine.c_str(), workload.c_str(),
-              size, r.seconds * 1e3, bench::peak_rss_mb(), r.solutions);
+  std::printf("%s %s %d: %.1f ms, peak %ld MB, result %.0f, nodes %.0f\n", engine.c_str(),
+              workload.c_str(), size, r.seconds * 1e3, bench::peak_rss_mb(), r.solutions, r.nodes);
   return 0;
 }
 

@@ -54,6 +54,7 @@ workload_result zel_queens(int n, bool computed_table) {
   workload_result result;
   result.seconds = bench::cpu_seconds() - start;
   result.solutions = count_solutions(m, queen);
+  result.nodes = m.Bdd_size(queen) - 1;  // without the terminal
   return result;
 }
 
