@@ -510,13 +510,14 @@ void bddpp_manager::Bdd_gc() {
 }
 
 // The first limit grows with the variables (a manager of many variables
-// makes more nodes per operation). After a collection the limit is one and
-// a half times the nodes that survived it: the tables stay small enough for
-// the processor's caches (n-queens 10 builds faster than with three times,
-// in half the memory), a collection sweeps at most three times the nodes
-// made since the last one, and the first limit keeps a manager of many
-// variables from collecting the nodes that die and come back often (the
-// prefixes of a decision list built literal by literal) at every step.
+// makes more nodes per operation). After a collection the limit is three
+// times the nodes that survived it: a collection then sweeps no more than
+// one and a half times the nodes made since the last one, and nodes that
+// die and come back often (the prefixes of a decision list built literal by
+// literal) are not freed and made again at every collection. A lower limit
+// keeps the tables smaller (n-queens 10 peaks at 27 MB with one and a half
+// times, 49 MB with three, for about the same time), but the decision list
+// of 400 then takes four to six times longer.
 std::size_t bddpp_manager::collection_limit() const {
   std::size_t first = std::max(kFirstCollectionLimit,
                                kCollectionNodesPerVariable * static_cast<std::size_t>(var_count));
@@ -525,7 +526,7 @@ std::size_t bddpp_manager::collection_limit() const {
 
 void bddpp_manager::collect_automatically() {
   Bdd_gc();
-  collect_above_ = kCollectionHeadroomHalves * Bdd_node_count() / 2;
+  collect_above_ = kCollectionHeadroom * Bdd_node_count();
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }

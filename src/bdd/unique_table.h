@@ -142,9 +142,9 @@ class bdd_unique_table {
   static constexpr std::uintptr_t kRemoved = ~std::uintptr_t{0};
 
   // At most three quarters full: the hash fragments spare the node reads of
-  // the longer probes, and a smaller table misses the cache less often than
-  // a longer probe costs (n-queens 10 builds about a fifth faster than at
-  // half full).
+  // the longer probes, which mostly stay in one cache line, and the smaller
+  // tables take less memory (n-queens 10 peaks at 49 MB against 53 at half
+  // full, in about the same time).
   static bool over_full(std::size_t entries, const sub_table& t) {
     return entries * 4 > t.slots.size() * 3;
   }
