@@ -44,14 +44,18 @@ awk -v have_before="${before:+1}" '
     if (who == "before") ratio[key, "before"] = ratio[key, "before"] " " ms / last_buddy[key]
   }
   END {
-    printf "%-14s %10s %10s %9s %9s %9s %9s %9s %14s\n", "workload", "BuDDy ms", "after ms", "after/B", \
-      (have_before ? "before ms" : "-"), (have_before ? "before/B" : "-"), "peak B", "peak aft", "nodes aft/B"
+    printf "%-14s %10s %10s %9s %9s %9s %8s %8s %8s %14s\n", "workload", "BuDDy ms", "after ms", "after/B", \
+      (have_before ? "before ms" : "-"), (have_before ? "before/B" : "-"), "peak B", "peak aft", \
+      (have_before ? "peak bef" : "-"), "nodes aft/B"
     for (k = 1; k <= count; k++) {
       key = order[k]
       printf "%-14s %10.1f %10.1f %9.2f ", key, median(time[key, "buddy"]), median(time[key, "after"]), median(ratio[key, "after"])
       if (have_before) printf "%9.1f %9.2f ", median(time[key, "before"]), median(ratio[key, "before"])
       else printf "%9s %9s ", "-", "-"
-      printf "%8.0fM %8.0fM %7s/%-6s", median(peak[key, "buddy"]), median(peak[key, "after"]), node[key, "after"], node[key, "buddy"]
+      printf "%7.0fM %7.0fM ", median(peak[key, "buddy"]), median(peak[key, "after"])
+      if (have_before) printf "%7.0fM ", median(peak[key, "before"])
+      else printf "%8s ", "-"
+      printf "%7s/%-6s", node[key, "after"], node[key, "buddy"]
       if (result[key, "after"] != result[key, "buddy"]) printf "  RESULTS DIFFER"
       printf "\n"
     }
