@@ -17,15 +17,6 @@ namespace zel {
 
 namespace {
 
-// The forms end turns the children upside down (XForms counts y from the
-// bottom of the form); the panel's layout counts y from the top, as FLTK does.
-void end_form_top_down() {
-  const char flip = fl_flip;
-  fl_flip = 0;
-  fl_end_form();
-  fl_flip = flip;
-}
-
 constexpr int kWidth = 400;
 
 Fl_Button* add_button(int x, int y, const char* label) {
@@ -46,17 +37,10 @@ OFD_simulator_input::OFD_simulator_input(int h) {
     say_no_display();
     return;
   }
-  Fl_Group* const enclosing = Fl_Group::current();
-  window_ = new Fl_Window(kWidth, h);
-  own_window_ = true;
-  window_->box(FL_NO_BOX);
+  place_.open_own(kWidth, h, [&] { build(0, h); });
   // Closing through the window manager queues the window: read as QUIT.
-  window_->callback(Fl_Widget::default_callback);
-  new Fl_Box(FL_FLAT_BOX, 0, 0, kWidth, h, "");
-  build(0, h);
-  end_form_top_down();
-  Fl_Group::current(enclosing);
-  fl_show_form(window_, FL_PLACE_MOUSE, FL_TRANSIENT, "Inputs Pannel");
+  place_.window()->callback(Fl_Widget::default_callback);
+  fl_show_form(place_.window(), FL_PLACE_MOUSE, FL_TRANSIENT, "Inputs Pannel");
 }
 
 OFD_simulator_input::OFD_simulator_input(Fl_Window* window, int x, int h) {
@@ -68,28 +52,7 @@ OFD_simulator_input::OFD_simulator_input(Fl_Window* window, int x, int h) {
     std::cerr << "ERROR in OFD_simulator_input: null window\n";
     return;
   }
-  window_ = window;
-  Fl_Group* const enclosing = Fl_Group::current();
-  const int before = window_->children();
-  window_->begin();
-  build(x, h);
-  window_->end();
-  Fl_Group::current(enclosing);
-  for (int i = before; i < window_->children(); ++i) widgets_.push_back(window_->child(i));
-}
-
-OFD_simulator_input::~OFD_simulator_input() {
-  if (own_window_) {
-    window_->hide();
-    delete window_;
-  } else {
-    // The caller's window lives on: the panel's widgets leave it.
-    for (Fl_Widget* widget : widgets_) {
-      window_->remove(widget);
-      delete widget;
-    }
-  }
-  names_.clear();
+  place_.join(window, [&] { build(x, h); });
 }
 
 void OFD_simulator_input::build(int x, int h) {
@@ -110,10 +73,10 @@ void OFD_simulator_input::add(const String& name) {
 }
 
 Fl_Widget* OFD_simulator_input::next_press() {
-  if (window_ == nullptr) return nullptr;
+  if (place_.window() == nullptr) return nullptr;
   Fl::check();
   Fl_Widget* pressed = Fl::readqueue();
-  if (pressed == window_ || !window_->shown()) return quit_;
+  if (pressed == place_.window() || !place_.window()->shown()) return quit_;
   return pressed;
 }
 
@@ -129,7 +92,7 @@ void OFD_simulator_input::check(int* init, int* quit, int* values) {
     std::cerr << "ERROR in OFD_simulator_input::check: null argument\n";
     return;
   }
-  if (window_ == nullptr) {
+  if (place_.window() == nullptr) {
     *quit = 1;
     return;
   }
@@ -157,7 +120,7 @@ void OFD_simulator_input::eval(int* quit, const int* values) {
     std::cerr << "ERROR in OFD_simulator_input::eval: null argument\n";
     return;
   }
-  if (window_ == nullptr) {
+  if (place_.window() == nullptr) {
     *quit = 1;
     return;
   }

@@ -11,6 +11,7 @@
 // standard error, the names are still kept, and check and eval answer QUIT.
 #pragma once
 
+#include "forms/panel_place.h"
 #include "util/lists.h"
 
 class Fl_Button;
@@ -28,7 +29,7 @@ class OFD_simulator_input {
   OFD_simulator_input(Fl_Window* window, int x, int h);
   // Hides and releases the panel's own window, or takes the panel's widgets
   // out of the caller's window; empties the name list.
-  ~OFD_simulator_input();
+  ~OFD_simulator_input() = default;
   OFD_simulator_input(const OFD_simulator_input&) = delete;
   OFD_simulator_input& operator=(const OFD_simulator_input&) = delete;
 
@@ -50,7 +51,7 @@ class OFD_simulator_input {
   const list_String& names() const { return names_; }
 
   // The widgets; null without a display.
-  Fl_Window* window() const { return window_; }
+  Fl_Window* window() const { return place_.window(); }
   Fl_Check_Browser* signal_browser() const { return signals_; }
   Fl_Check_Browser* sticky_browser() const { return sticky_; }
   Fl_Button* init_button() const { return init_; }
@@ -64,15 +65,13 @@ class OFD_simulator_input {
   Fl_Widget* next_press();
   void take_values(int* values);
 
-  Fl_Window* window_ = nullptr;
-  bool own_window_ = false;
+  panel_place place_;
   Fl_Button* quit_ = nullptr;
   Fl_Button* go_ = nullptr;
   Fl_Button* init_ = nullptr;
   Fl_Check_Browser* signals_ = nullptr;
   Fl_Check_Browser* sticky_ = nullptr;
   list_String names_;
-  std::vector<Fl_Widget*> widgets_;  // the widgets added to a caller's window
 };
 
 }  // namespace zel

@@ -16,15 +16,6 @@ namespace zel {
 
 namespace {
 
-// The forms end turns the children upside down (XForms counts y from the
-// bottom of the form); the panel's layout counts y from the top, as FLTK does.
-void end_form_top_down() {
-  const char flip = fl_flip;
-  fl_flip = 0;
-  fl_end_form();
-  fl_flip = flip;
-}
-
 constexpr int kWidth = 240;
 constexpr int kRowHeight = 16;
 constexpr int kMargins = 85;  // the height that holds no row
@@ -70,15 +61,8 @@ OFD_simulator_output::OFD_simulator_output(int h, const char* title)
     say_no_display();
     return;
   }
-  Fl_Group* const enclosing = Fl_Group::current();
-  window_ = new Fl_Window(kWidth, h);
-  own_window_ = true;
-  window_->box(FL_NO_BOX);
-  new Fl_Box(FL_FLAT_BOX, 0, 0, kWidth, h, "");
-  build(0, h, nullptr, true);
-  end_form_top_down();
-  Fl_Group::current(enclosing);
-  fl_show_form(window_, FL_PLACE_MOUSE, FL_TRANSIENT, title_.c_str());
+  place_.open_own(kWidth, h, [&] { build(0, h, nullptr, true); });
+  fl_show_form(place_.window(), FL_PLACE_MOUSE, FL_TRANSIENT, title_.c_str());
 }
 
 OFD_simulator_output::OFD_simulator_output(Fl_Window* window, int x, int h, const char* name)
@@ -93,29 +77,7 @@ OFD_simulator_output::OFD_simulator_output(Fl_Window* window, int x, int h, cons
     std::cerr << "ERROR in OFD_simulator_output: null window\n";
     return;
   }
-  window_ = window;
-  Fl_Group* const enclosing = Fl_Group::current();
-  const int before = window_->children();
-  window_->begin();
-  build(x, h, name != nullptr ? name : "", false);
-  window_->end();
-  Fl_Group::current(enclosing);
-  for (int i = before; i < window_->children(); ++i) widgets_.push_back(window_->child(i));
-}
-
-OFD_simulator_output::~OFD_simulator_output() {
-  if (own_window_) {
-    window_->hide();
-    delete window_;
-  } else {
-    // The caller's window lives on: the panel's widgets leave it, and with
-    // them the buttons whose callbacks point to this panel.
-    for (Fl_Widget* widget : widgets_) {
-      window_->remove(widget);
-      delete widget;
-    }
-  }
-  names_.clear();
+  place_.join(window, [&] { build(x, h, name != nullptr ? name : "", false); });
 }
 
 void OFD_simulator_output::build(int x, int h, const char* name, bool standalone) {

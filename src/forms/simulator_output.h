@@ -15,6 +15,7 @@
 
 #include <FL/Enumerations.H>
 
+#include "forms/panel_place.h"
 #include "util/lists.h"
 
 class Fl_Box;
@@ -39,7 +40,7 @@ class OFD_simulator_output {
   OFD_simulator_output(Fl_Window* window, int x, int h, const char* name);
   // Hides and releases the panel's own window, or takes the panel's widgets
   // out of the caller's window; empties the name list.
-  ~OFD_simulator_output();
+  ~OFD_simulator_output() = default;
   OFD_simulator_output(const OFD_simulator_output&) = delete;
   OFD_simulator_output& operator=(const OFD_simulator_output&) = delete;
 
@@ -67,7 +68,7 @@ class OFD_simulator_output {
   static Fl_Color colour_of(int state);
 
   // The widgets; null (and no indicators) without a display.
-  Fl_Window* window() const { return window_; }
+  Fl_Window* window() const { return place_.window(); }
   Fl_Browser* browser() const { return browser_; }
   Fl_Box* indicator(int row) const;
 
@@ -75,8 +76,7 @@ class OFD_simulator_output {
   void build(int x, int h, const char* name, bool standalone);
   void show_page();
 
-  Fl_Window* window_ = nullptr;
-  bool own_window_ = false;
+  panel_place place_;
   int x_ = 0;
   int page_ = 0;
   int rows_ = 1;
@@ -87,7 +87,6 @@ class OFD_simulator_output {
   Fl_Button* plus_ = nullptr;
   Fl_Button* minus_ = nullptr;
   list_int states_;
-  std::vector<Fl_Widget*> widgets_;  // the widgets added to a caller's window
 };
 
 }  // namespace zel

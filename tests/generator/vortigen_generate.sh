@@ -7,10 +7,7 @@
 # Usage: vortigen_generate.sh <vortigen>
 set -u
 vortigen=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
+. "$(dirname "$0")/../shell_cases.sh"
 
 # run <arguments...>: runs vortigen in a fresh directory $work/run; leaves
 # $status, $work/out and $work/err.
@@ -20,24 +17,6 @@ run() {
   status=$?
 }
 
-problems=()
-expect() { # expect <condition text> <command...>
-  local what=$1
-  shift
-  "$@" || problems+=("$what")
-}
-report() { # report <title>
-  if ((${#problems[@]})); then
-    failed=$((failed + 1))
-    printf 'FAIL %s\n' "$1" >&2
-    printf '  %s\n' "${problems[@]}" >&2
-  else
-    passed=$((passed + 1))
-  fi
-  problems=()
-}
-same_text() { cmp -s "$1" "$2" || { diff "$1" "$2" >&2; return 1; }; }
-state_lines() { for ((k = 0; k < $1; ++k)); do echo "etat $k"; done; }
 
 # The file of an automaton with the given declarations and states, every
 # section in order; its transitions come on standard input.
@@ -227,5 +206,4 @@ for target in "missing/demo" "taken"; do
   report "vortigen $target 3 0 1 1 (cannot be written)"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -6,16 +6,9 @@
 # Usage: vortigen_safe_write.sh <vortigen>
 set -u
 vortigen=$(realpath "$1")
-work=$(mktemp -d)
+. "$(dirname "$0")/../shell_cases.sh"
 full=""
-cleanup() {
-  [ -n "$full" ] && umount "$full" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-passed=0
-failed=0
-skipped=0
+cleanup_more='[ -n "$full" ] && umount "$full" 2>/dev/null'
 
 # run <directory> <arguments...>: runs vortigen in that directory; leaves
 # $status, $work/out and $work/err.
@@ -26,28 +19,6 @@ run() {
   status=$?
 }
 
-problems=()
-expect() { # expect <condition text> <command...>
-  local what=$1
-  shift
-  "$@" || problems+=("$what")
-}
-report() { # report <title>
-  if ((${#problems[@]})); then
-    failed=$((failed + 1))
-    printf 'FAIL %s\n' "$1" >&2
-    printf '  %s\n' "${problems[@]}" >&2
-  else
-    passed=$((passed + 1))
-  fi
-  problems=()
-}
-skip() { # skip <title> <why>
-  skipped=$((skipped + 1))
-  printf 'SKIP %s: %s\n' "$1" "$2" >&2
-}
-same_file() { cmp -s "$1" "$2" || { diff "$1" "$2" | head -5 >&2; return 1; }; }
-state_lines() { for ((k = 0; k < $1; ++k)); do echo "etat $k"; done; }
 entries() { ls -A "$1" | tr '\n' ' '; }
 
 # The file vortigen writes for these arguments, made in a directory of its
@@ -76,8 +47,8 @@ refused_write() {
     >"$work/expected_err"
   expect "status $status" test "$status" = 1
   expect "standard output not empty" test ! -s "$work/out"
-  expect "standard error" same_file "$work/expected_err" "$work/err"
-  expect "earlier file changed" same_file "$work/earlier" "$directory/$name.zel"
+  expect "standard error" same_text "$work/expected_err" "$work/err"
+  expect "earlier file changed" same_text "$work/earlier" "$directory/$name.zel"
   expect "files left: $(entries "$directory")" test "$(entries "$directory")" = "$name.zel "
 }
 
@@ -127,14 +98,14 @@ for states in 300000 600000 1200000; do
   status=$?
   if [ "$seen" = yes ] && [ "$status" = 143 ]; then
     killed=yes
-    expect "earlier file changed" same_file "$work/earlier" "$work/run/sig.zel"
+    expect "earlier file changed" same_text "$work/earlier" "$work/run/sig.zel"
     expect "files left: $(entries "$work/run")" test "$(entries "$work/run")" = "sig.zel "
     report "vortigen sig $states 0 1 1 -go killed by SIGTERM while writing"
     break
   fi
   # Not killed: the run must then have written the whole new file.
   expect "status $status" test "$status" = 0
-  expect "new file" same_file <(expected_file sig "$states") "$work/run/sig.zel"
+  expect "new file" same_text <(expected_file sig "$states") "$work/run/sig.zel"
 done
 if [ "$killed" = no ]; then
   problems+=("the write always ended before the signal")
@@ -154,9 +125,9 @@ for link in "victim.txt" "$work/run/victim.txt" "nowhere/victim.txt"; do
   run "$work/run" link 3 0 1 1 -go
   { state_lines 3; echo "automaton link.zel generated"; } >"$work/expected_err"
   expect "status $status" test "$status" = 0
-  expect "standard error" same_file "$work/expected_err" "$work/err"
+  expect "standard error" same_text "$work/expected_err" "$work/err"
   expect "link.zel is not a regular file" test -f "$work/run/link.zel" -a ! -L "$work/run/link.zel"
-  expect "new file" same_file <(expected_file link 3) "$work/run/link.zel"
+  expect "new file" same_text <(expected_file link 3) "$work/run/link.zel"
   case $link in
     nowhere/*)
       expect "files left: $(entries "$work/run")" test "$(entries "$work/run")" = "link.zel "
@@ -174,8 +145,8 @@ with_earlier_file hard
 ln "$work/run/hard.zel" "$work/run/other.zel"
 run "$work/run" hard 5 0 1 1 -go
 expect "status $status" test "$status" = 0
-expect "new file" same_file <(expected_file hard 5) "$work/run/hard.zel"
-expect "other name changed" same_file "$work/earlier" "$work/run/other.zel"
+expect "new file" same_text <(expected_file hard 5) "$work/run/hard.zel"
+expect "other name changed" same_text "$work/earlier" "$work/run/other.zel"
 report "vortigen hard 5 0 1 1 -go over a hard-linked file"
 
 # A named pipe nobody reads is refused at once, and stays a pipe.
@@ -186,10 +157,9 @@ status=$?
 { state_lines 3; echo "ERREUR: impossible d'ecrire le fichier fifo.zel (not a regular file)!!!"; } \
   >"$work/expected_err"
 expect "status $status (124: blocked)" test "$status" = 1
-expect "standard error" same_file "$work/expected_err" "$work/err"
+expect "standard error" same_text "$work/expected_err" "$work/err"
 expect "fifo.zel is no longer a pipe" test -p "$work/run/fifo.zel"
 expect "files left: $(entries "$work/run")" test "$(entries "$work/run")" = "fifo.zel "
 report "vortigen fifo 3 0 1 1 -go over a named pipe"
 
-echo "$passed passed, $failed failed, $skipped skipped"
-[ "$failed" -eq 0 ]
+finish

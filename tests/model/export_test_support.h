@@ -13,8 +13,11 @@
 
 #include "model/container.h"
 #include "model/user_messages.h"
+#include "scratch_dir.h"
 
 namespace zel::export_testing {
+
+using testing_support::scratch_dir;
 
 inline String read_file(const String& path) {
   std::ifstream in(path, std::ios::binary);
@@ -28,36 +31,6 @@ inline String golden(const String& name) {
   EXPECT_FALSE(text.empty()) << "no golden file " << name;
   return text;
 }
-
-// A directory of its own, removed with everything in it at the end.
-class scratch_dir {
- public:
-  scratch_dir() {
-    String pattern = ::testing::TempDir() + "zel_export_XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    path_ = pattern + "/";
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-
-  String operator/(const String& name) const { return path_ + name; }
-  std::size_t entry_count() const {
-    std::size_t n = 0;
-    for (auto it = std::filesystem::directory_iterator(path_);
-         it != std::filesystem::directory_iterator(); ++it) {
-      ++n;
-    }
-    return n;
-  }
-
- private:
-  String path_;
-};
 
 // The user warnings shown while it lives, instead of on standard error.
 class warning_capture {

@@ -13,42 +13,10 @@
 
 #include "model/container.h"
 #include "reader/parse_zel.h"
+#include "scratch_dir.h"
 #include "util/lists.h"
 
 namespace zel::testing_support {
-
-// A directory of its own, removed with everything in it at the end of the test.
-class scratch_dir {
- public:
-  scratch_dir() {
-    String pattern = ::testing::TempDir() + "zel_reader_XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    path_ = pattern + "/";
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-
-  const String& path() const { return path_; }
-  String operator/(const String& name) const { return path_ + name; }
-
-  // Names in the directory, sorted.
-  list_String entries() const {
-    list_String names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  String path_;
-};
 
 inline String read_file(const String& path) {
   std::ifstream in(path, std::ios::binary);

@@ -15,38 +15,12 @@
 #include <sstream>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace zel {
 namespace {
 
-class scratch_dir {
- public:
-  scratch_dir() {
-    String pattern = ::testing::TempDir() + "zel_block_writer_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    path_ = pattern + "/";
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-
-  String operator/(const String& name) const { return path_ + name; }
-
-  // Names in the directory, sorted: shows a temporary file left behind.
-  list_String entries() const {
-    list_String names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  String path_;
-};
+using testing_support::scratch_dir;
 
 String read_file(const String& path) {
   std::ifstream in(path, std::ios::binary);

@@ -9,21 +9,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "scratch_dir.h"
+
 namespace zel {
 namespace {
 
-class scratch_directory {
- public:
-  scratch_directory() {
-    char pattern[] = "/tmp/zel_file_ops_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~scratch_directory() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  String operator/(const String& name) const { return path_ + "/" + name; }
-
- private:
-  String path_;
-};
+using scratch_directory = testing_support::scratch_dir;
 
 String read_file(const String& name) {
   std::ifstream in(name, std::ios::binary);

@@ -11,28 +11,12 @@
 #include <istream>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace zel {
 namespace {
 
-class scratch_dir {
- public:
-  scratch_dir() {
-    String pattern = ::testing::TempDir() + "zel_file_source_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    path_ = pattern + "/";
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-
-  String operator/(const String& name) const { return path_ + name; }
-
- private:
-  String path_;
-};
+using testing_support::scratch_dir;
 
 void write_file(const String& path, const String& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -9,22 +9,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "scratch_dir.h"
+
 namespace zel {
 namespace {
 
-// A fresh directory of the test's own, removed with what it holds.
-class scratch_directory {
- public:
-  scratch_directory() {
-    char pattern[] = "/tmp/zel_process_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~scratch_directory() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const String& path() const { return path_; }
-
- private:
-  String path_;
-};
+using scratch_directory = testing_support::scratch_dir;
 
 String read_file(const String& name) {
   std::ifstream in(name, std::ios::binary);
