@@ -15,9 +15,12 @@ namespace {
 constexpr int kInitialCapacity = 16;
 constexpr const char* kVersion = "4.7";
 
-// What a node costs a growing manager, measured: the node, its support cell
-// and its share of the unique table, whose old slots live on while it
-// doubles, come to between 135 and 160 bytes.
+// What a node costs a growing manager, as it was measured when nodes took
+// 72 bytes and a support cell (between 135 and 160 bytes). Nodes now take
+// 32 bytes and a growing manager about 55 bytes a node (n-queens 10 without
+// collection: 954,481 nodes in 56 MB), so the default limit errs low, at
+// about a tenth of the memory; it is kept while the memory limits of the
+// callers' tests and of vortigen's estimate rest on it.
 constexpr double kBytesPerNode = 160.0;
 // The share of the process's memory the default node limit leaves a manager:
 // a generous one, which still leaves room for the rest of the program and
