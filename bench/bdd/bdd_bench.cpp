@@ -1,12 +1,16 @@
 // Compares this engine with BuDDy on the n-queens problem and on the
 // generator's determinism workload, with and without the computed table.
 // Usage: bdd_bench [repetitions]. Prints a table; asserts nothing.
+// bdd_bench single <zel|buddy> <queens|generator> <size> runs one workload
+// once and prints its processor time and the peak resident memory of the
+// process: run alone in its process, the peak is the workload's own.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "measure.h"
 #include "workloads.h"
 
 namespace {
@@ -42,13 +46,34 @@ void row(const std::string& name, const workload_result& zel, const workload_res
     std::printf("%12s", "-");
   bool agree =
       zel.solutions == buddy.solutions && (!uncached || uncached->solutions == zel.solutions);
-  std::printf("   %.0f%s\n", zel.solutions, agree ? "" : "  MISMATCH");
+  std::printf("   %.0f%s", zel.solutions, agree ? "" : "  MISMATCH");
+  if (zel.nodes > 0 || buddy.nodes > 0) std::printf("   nodes %.0f / %.0f", zel.nodes, buddy.nodes);
+  std::printf("\n");
   std::fflush(stdout);
+}
+
+int single(const std::string& engine, const std::string& workload, int size) {
+  workload_result r;
+  bool zel = engine == "zel";
+  if (workload == "queens")
+    r = zel ? zel_queens(size, true) : buddy_queens(size);
+  else if (workload == "generator")
+    r = zel ? zel_generator(size, true) : buddy_generator(size);
+  else
+    return 2;
+  std::printf("%s %s %d: %.1f ms, peak %ld MB, result %.0f, nodes %.0f\n", engine.c_str(),
+              workload.c_str(), size, r.seconds * 1e3, bench::peak_rss_mb(), r.solutions, r.nodes);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "single") {
+    std::string engine = argv[2];
+    if (engine != "zel" && engine != "buddy") return 2;
+    return single(engine, argv[3], std::atoi(argv[4]));
+  }
   int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::printf("processor time in ms, best of %d runs (without the computed table: one run)\n",
               repetitions);

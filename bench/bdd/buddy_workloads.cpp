@@ -22,7 +22,7 @@ void start_buddy(int variables) {
 workload_result buddy_queens(int n) {
   const double start = bench::cpu_seconds();
   start_buddy(n * n);
-  double solutions = 0, seconds = 0;
+  double solutions = 0, seconds = 0, nodes = 0;
   {
     std::vector<std::vector<bdd>> X(n, std::vector<bdd>(n));
     for (int i = 0; i < n; ++i)
@@ -53,10 +53,12 @@ workload_result buddy_queens(int n) {
     }
     seconds = bench::cpu_seconds() - start;
     solutions = bdd_satcount(queen);
+    nodes = bdd_nodecount(queen);
   }
   workload_result result;
   result.seconds = seconds;
   result.solutions = solutions;
+  result.nodes = nodes;
   bdd_done();
   return result;
 }

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   std::ostream sink(&discard);
   for (int n = 6; n <= 10; ++n) {
     zel::bddpp_manager m;
+    m.Bdd_set_auto_gc(true);
     zel::bdd queens = build_queens(m, n);
     m.Bdd_gc();
     long nodes = m.Bdd_size(queens);

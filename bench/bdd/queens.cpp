@@ -5,26 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The manager never collects on its own: like BuDDy, the benchmark collects
-// when the Map passes a limit, and raises the limit (by at most 50,000 nodes)
-// when a collection frees less than a fifth of it.
-class collection_policy {
- public:
-  explicit collection_policy(std::size_t limit) : limit_(limit) {}
-  void check(zel::bddpp_manager& m) {
-    if (m.Bdd_node_count() <= limit_) return;
-    m.Bdd_gc();
-    if (m.Bdd_node_count() * 5 > limit_ * 4) limit_ += std::min<std::size_t>(limit_, 50000);
-  }
-
- private:
-  std::size_t limit_;
-};
-
-}  // namespace
-
 zel::bdd build_queens(zel::bddpp_manager& m, int n) {
   std::vector<std::vector<zel::bdd>> X(n, std::vector<zel::bdd>(n));
   for (int i = 0; i < n; ++i)
@@ -35,7 +15,6 @@ zel::bdd build_queens(zel::bddpp_manager& m, int n) {
     for (int j = 0; j < n; ++j) e = m.Bdd_or(e, X[i][j]);
     queen = m.Bdd_and(queen, e);
   }
-  collection_policy collector(static_cast<std::size_t>(256) * n * n);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       zel::bdd a = m.Bdd_one(), b = m.Bdd_one(), c = m.Bdd_one(), d = m.Bdd_one();
@@ -54,7 +33,6 @@ zel::bdd build_queens(zel::bddpp_manager& m, int n) {
           d = m.Bdd_and(d, m.Bdd_implication(X[i][j], m.Bdd_not(X[k][ll])));
       }
       queen = m.Bdd_and(queen, m.Bdd_and(m.Bdd_and(m.Bdd_and(a, b), c), d));
-      collector.check(m);
     }
   }
   return queen;

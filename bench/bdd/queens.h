@@ -1,6 +1,6 @@
 // The n-queens function built with this engine: one variable per square
 // ("x" followed by i * n + j, in row order), the board built square by
-// square, the manager collected as BuDDy's example does. Shared by the
+// square. The caller decides whether the manager collects on its own. Shared by the
 // comparison with BuDDy and by the benchmark of the diagnostics and copies.
 #pragma once
 

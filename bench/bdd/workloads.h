@@ -14,6 +14,10 @@
 struct workload_result {
   double seconds = 0;
   double solutions = 0;  // queens: satisfying assignments; generator: 1 when both checks hold
+  // queens: the inner nodes of the result (this engine's complement edges
+  // may share a node between a function and its negation; BuDDy has none);
+  // generator: 0, not measured.
+  double nodes = 0;
 };
 
 workload_result zel_queens(int n, bool computed_table);

@@ -49,10 +49,12 @@ workload_result zel_queens(int n, bool computed_table) {
   const double start = bench::cpu_seconds();
   zel::bddpp_manager m;
   m.Bdd_set_computed_table(computed_table);
+  m.Bdd_set_auto_gc(true);
   zel::bdd queen = build_queens(m, n);
   workload_result result;
   result.seconds = bench::cpu_seconds() - start;
   result.solutions = count_solutions(m, queen);
+  result.nodes = m.Bdd_size(queen) - 1;  // without the terminal
   return result;
 }
 
@@ -60,6 +62,7 @@ workload_result zel_generator(int s, bool computed_table) {
   const double start = bench::cpu_seconds();
   zel::bddpp_manager m;
   m.Bdd_set_computed_table(computed_table);
+  m.Bdd_set_auto_gc(true);
   std::vector<zel::bdd> x;
   for (int i = 1; i < s; ++i) x.push_back(m.New_var_last("I" + std::to_string(i)));
   std::vector<zel::bdd> conditions;

@@ -14,108 +14,86 @@ namespace zel {
 
 namespace {
 
-// The terminal cases: a constant operand, or one node on both sides. True
-// when (link, R) is the result.
-inline bool immediate_conjunction(bdd_node* one, int a, bdd_node* A, int b, bdd_node* B, int& link,
-                                  bdd_node*& R) {
-  if (A == one) {
-    if (a == 1) {
-      link = b;
-      R = B;
-    } else {
-      link = -1;
-      R = one;
-    }
-    return true;
-  }
-  if (B == one) {
-    if (b == 1) {
-      link = a;
-      R = A;
-    } else {
-      link = -1;
-      R = one;
-    }
-    return true;
-  }
-  if (A == B) {
-    if (a == b) {
-      link = a;
-      R = A;
-    } else {
-      link = -1;
-      R = one;
-    }
-    return true;
-  }
-  return false;
+inline bdd_edge edge_of(bdd_node* node, int link) {
+  return reinterpret_cast<bdd_edge>(node) | static_cast<bdd_edge>(link < 0);
 }
+inline bdd_node* node_at(bdd_edge e) { return reinterpret_cast<bdd_node*>(e & ~bdd_edge{1}); }
+inline int link_of(bdd_edge e) { return (e & 1) ? -1 : 1; }
 
 }  // namespace
 
+// The recursion works on edges (node and complement bit in one word): the
+// terminal cases are then comparisons of words, and the cofactors of an
+// edge are its node's children with the complement passed on.
 bdd_node* bddpp_manager::conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link) {
-  bdd_node* R = nullptr;
-  if (immediate_conjunction(one_node, a, A, b, B, link, R)) return R;
-  return expand_conjunction(a, A, b, B, link);
+  bdd_edge r = conjoin_edges(edge_of(A, a), edge_of(B, b));
+  link = link_of(r);
+  return node_at(r);
 }
 
-// Both operands are non-terminal and different.
-bdd_node* bddpp_manager::expand_conjunction(int a, bdd_node* A, int b, bdd_node* B, int& link) {
-  bdd_node* R = nullptr;
-  if (use_computed_table_ && computed_.lookup(a, A, b, B, link, R)) return R;
+bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
+  const bdd_edge one = reinterpret_cast<bdd_edge>(one_node);
+  if (f == one) return g;
+  if (g == one) return f;
+  if (f == (one | 1) || g == (one | 1)) return one | 1;
+  if (f == g) return f;
+  if ((f ^ g) == 1) return one | 1;  // a function and its complement
+  // The table's key is ordered; the recursion keeps the operands' order,
+  // which the report of a failed check shows.
+  const bdd_edge low = f < g ? f : g;
+  const bdd_edge high = f < g ? g : f;
+  bdd_edge r;
+  if (use_computed_table_ && computed_.lookup(low, high, r)) return r;
 
-  long i = index_of(A);
-  long j = index_of(B);
-  // Cofactors of the operands on the top variable: an operand whose variable
-  // is below the top one is the same on both sides.
-  int a_then = a, a_else = a, b_then = b, b_else = b;
-  bdd_node *A_then = A, *A_else = A, *B_then = B, *B_else = B;
-  long top = i <= j ? i : j;
-  if (i == top) {
-    A_then = A->then_node;
-    A_else = A->else_node;
-    a_else = a * A->else_link_type;
+  const bdd_node* F = node_at(f);
+  const bdd_node* G = node_at(g);
+  const long i = index_of_id[F->id];
+  const long j = index_of_id[G->id];
+  // Cofactors on the top variable: an operand whose variable lies below it
+  // is the same on both sides. The then edge of a node is never
+  // complemented, so the complement of the operand passes on unchanged.
+  bdd_edge f1 = f, f0 = f, g1 = g, g0 = g;
+  long top = j;
+  if (i <= j) {
+    top = i;
+    f1 = reinterpret_cast<bdd_edge>(F->then_node) | (f & 1);
+    f0 = reinterpret_cast<bdd_edge>(F->else_node) | ((f & 1) ^ (F->else_link_type < 0));
   }
-  if (j == top) {
-    B_then = B->then_node;
-    B_else = B->else_node;
-    b_else = b * B->else_link_type;
+  if (j <= i) {
+    g1 = reinterpret_cast<bdd_edge>(G->then_node) | (g & 1);
+    g0 = reinterpret_cast<bdd_edge>(G->else_node) | ((g & 1) ^ (G->else_link_type < 0));
   }
-  int then_link, else_link;
-  bdd_node* then_part;
-  bdd_node* else_part;
   // The else operands are needed once the then side is done: fetching them
   // now overlaps their memory latency with that work.
-  __builtin_prefetch(A_else);
-  __builtin_prefetch(B_else);
-  // For j < i the expanded operand, B, is passed first.
+  __builtin_prefetch(node_at(f0));
+  __builtin_prefetch(node_at(g0));
+  // Then before else: nodes are created in the order of this walk, and
+  // their global ids show it.
+  // The operand expanded comes first (both when they share the top variable).
+  bdd_edge t, e;
   if (i <= j) {
-    if (!immediate_conjunction(one_node, a_then, A_then, b_then, B_then, then_link, then_part))
-      then_part = expand_conjunction(a_then, A_then, b_then, B_then, then_link);
-    if (!immediate_conjunction(one_node, a_else, A_else, b_else, B_else, else_link, else_part))
-      else_part = expand_conjunction(a_else, A_else, b_else, B_else, else_link);
+    t = conjoin_edges(f1, g1);
+    e = conjoin_edges(f0, g0);
   } else {
-    if (!immediate_conjunction(one_node, b_then, B_then, a_then, A_then, then_link, then_part))
-      then_part = expand_conjunction(b_then, B_then, a_then, A_then, then_link);
-    if (!immediate_conjunction(one_node, b_else, B_else, a_else, A_else, else_link, else_part))
-      else_part = expand_conjunction(b_else, B_else, a_else, A_else, else_link);
+    t = conjoin_edges(g1, f1);
+    e = conjoin_edges(g0, f0);
   }
-
-  int r = 1;
-  if (then_part == else_part && then_link == else_link) {
-    R = then_part;
-    r = then_link;
+  if (t == e) {
+    r = t;
   } else {
-    R = Find_or_create_bdd_node(top, then_link, else_link, then_part, else_part, r);
-    if (!R) std::exit(1);  // the report is already written: an engine invariant is broken
+    // Both parts lie below the top index (the check below catches the
+    // contrary) and differ: the checks of Find_or_create_bdd_node have
+    // nothing to find.
+    int link = 1;
+    bdd_node* R = make_node(top, link_of(t), link_of(e), node_at(t), node_at(e), link);
+    r = edge_of(R, link);
   }
-  if (R != one_node) {
-    long result_index = index_of(R);
-    if (result_index < i && result_index < j) report_apply_inconsistency(a, A, b, B, r, R);
-  }
-  if (use_computed_table_) computed_.store(a, A, b, B, r, R);
-  link = r;
-  return R;
+  const bdd_node* R = node_at(r);
+  if (R != one_node && index_of_id[R->id] < top)
+    report_apply_inconsistency(link_of(f), node_at(f), link_of(g), node_at(g), link_of(r),
+                               node_at(r));
+  if (use_computed_table_) computed_.store(low, high, r);
+  return r;
 }
 
 bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* A, int b, bdd_node* B, int& link) {
@@ -145,6 +123,7 @@ bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {
     std::cerr << "ERROR: call bddpp_manager::Bdd_and() with a bdd of another manager" << std::endl;
     std::exit(1);
   }
+  collect_if_due();
   int link = 1;
   bdd_node* R = Bdd_and(f.link_type(), f.node(), g.link_type(), g.node(), link);
   return handle(link, R);
@@ -155,6 +134,7 @@ bdd bddpp_manager::Bdd_or(const bdd& f, const bdd& g) {
     std::cerr << "ERROR: call bddpp_manager::Bdd_or() with a bdd of another manager" << std::endl;
     std::exit(1);
   }
+  collect_if_due();
   int link = 1;
   bdd_node* R = Bdd_or(f.link_type(), f.node(), g.link_type(), g.node(), link);
   return handle(link, R);

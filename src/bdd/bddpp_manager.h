@@ -6,9 +6,9 @@
 // with status 1. Depends on util only.
 //
 // Part of the engine's public face (bddpp.h includes it). Its private members
-// hold the node pool, the support sets, the computed table and the name index
-// by value, so their headers come along; they stay internal to src/bdd and
-// nothing outside uses them. The unique table is only declared here.
+// hold the node pool, the computed table and the name index by value, so
+// their headers come along; they stay internal to src/bdd and nothing
+// outside uses them. The unique table is only declared here.
 //
 // Sections of the implementation: manager.cpp (variables, names, node
 // creation, Map, garbage collection), apply.cpp (conjunction, disjunction and
@@ -37,7 +37,6 @@
 #include "bdd/computed_table.h"
 #include "bdd/name_index.h"
 #include "bdd/node_pool.h"
-#include "bdd/support_set.h"
 #include "util/lists.h"
 
 namespace zel {
@@ -119,6 +118,15 @@ class bddpp_manager {
   void Map_suppress(bdd_node* node);
   // Frees the nodes that no handle, no association and no live node refers to.
   void Bdd_gc();
+  // With automatic collection on, the manager runs Bdd_gc by itself when its
+  // tables fill: at the start of a conjunction or disjunction of handles,
+  // once the Map holds more nodes than the current limit (256 per variable
+  // at first, then three times what survived the last collection). Handles
+  // keep their nodes alive, so results never change; only the Map's content,
+  // the global ids of the nodes made again, the counts of Bdd_stats and
+  // gc_count do, which is why it is off by default.
+  void Bdd_set_auto_gc(bool on) { auto_gc_ = on; }
+  bool Bdd_auto_gc_used() const { return auto_gc_; }
   // The most nodes the manager may hold (Bdd_node_count()). Creating an inner
   // node past it throws bdd_node_limit_reached; variables are always created.
   void Bdd_set_node_limit(std::size_t nodes) { node_limit_ = nodes; }
@@ -183,9 +191,7 @@ class bddpp_manager {
   bdd Bdd_if(const bdd& f);
   // The number of variables f depends on; 0 for a constant or a handle
   // without a node.
-  std::size_t Bdd_support_size(const bdd& f) const {
-    return f.node() ? f.node()->support.size() : 0;
-  }
+  std::size_t Bdd_support_size(const bdd& f) const;
   std::set<long> set_of_id_depend_on(const bdd& f);
   std::set<long> set_of_index_depend_on(const bdd& f);
   // array[0..var_count-1]: 1 at the index of each support variable, else 0.
@@ -477,9 +483,8 @@ class bddpp_manager {
   bdd_node* one_node = nullptr;
 
  private:
-  // Storage of nodes and support sets; nothing is destroyed node by node.
-  bdd_node_pool pool_;
-  support_set_pool supports_;
+  // Storage of nodes; nothing is destroyed node by node.
+  bdd_node_pool pool_{this};
   bdd_computed_table computed_;
   // name_table hashed, for the lookups by name: an expression parse looks up
   // every name it reads. The keys view those of name_table, whose nodes stay put.
@@ -488,7 +493,26 @@ class bddpp_manager {
   bool use_computed_table_ = true;
   bool use_cube_reading_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
-  std::vector<bdd_node*> gc_in_map_, gc_unreferenced_, gc_freed_;
+  std::vector<bdd_node*> gc_unreferenced_, gc_freed_;
+  // Automatic collection: on or off, the Map size above which it runs
+  // (collection_limit()), and the depth of the engine's calls that hold bare
+  // nodes (no collection then).
+  bool auto_gc_ = false;
+  std::size_t collect_above_ = 0;
+  int collection_paused_ = 0;
+  static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 12;
+  static constexpr std::size_t kCollectionNodesPerVariable = 256;
+  static constexpr std::size_t kCollectionHeadroom = 3;
+  // Scratch of the walks of support questions (queries.cpp).
+  mutable std::vector<bdd_node*> walk_stack_, walk_seen_;
+  mutable std::vector<long> support_scratch_;
+  mutable std::vector<char> support_seen_;
+  struct support_memo_entry {
+    const bdd_node* node = nullptr;
+    std::size_t size = 0;
+  };
+  static constexpr std::size_t kSupportMemo = 256;
+  mutable std::vector<support_memo_entry> support_memo_;
   // Scratch of Literal_list_to_bdd: by variable index, the sign of the
   // literal met (0 for none, all 0 between two calls), and those indexes.
   std::vector<signed char> cube_sign_at_index_;
@@ -503,7 +527,27 @@ class bddpp_manager {
   bdd_node* literal_above(long index, bool positive, bdd_node* cube_node, int& link);
   bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
                         const bdd_unique_probe& where);
+  // Find_or_create_bdd_node without its checks, for the recursions that
+  // build nodes in order by construction: T and E below index i, not both
+  // the terminal.
+  bdd_node* make_node(long i, int t, int e, bdd_node* T, bdd_node* E, int& link);
   void forget_computed_results();
+  // Runs a collection when automatic collection is on and the Map passed
+  // its limit; called where every live node is held by a handle.
+  void collect_if_due() {
+    if (auto_gc_ && collection_paused_ == 0 && Bdd_node_count() > collection_limit())
+      collect_automatically();
+  }
+  void collect_automatically();
+  std::size_t collection_limit() const;
+  friend class bdd_collection_pause;
+
+  // Supports (queries.cpp): the ids of the variables below F, ascending, in
+  // a scratch vector that the next support question overwrites.
+  const std::vector<long>& support_ids(const bdd_node* F) const;
+  bool node_depends_on_id(const bdd_node* F, long id) const;
+  template <class Visit, class Descend>
+  void walk_nodes(const bdd_node* F, Visit&& visit, Descend&& descend) const;
 
   long index_of(const bdd_node* node) const { return index_of_id[node->id]; }
   // Index of the handle's top variable: -1 for a constant, -3 without a valid variable.
@@ -513,11 +557,25 @@ class bddpp_manager {
   bdd handle(int link, bdd_node* node) { return bdd(this, link, node); }
 
   bdd_node* conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link);
-  bdd_node* expand_conjunction(int a, bdd_node* A, int b, bdd_node* B, int& link);
+  bdd_edge conjoin_edges(bdd_edge f, bdd_edge g);
   [[noreturn]] void report_apply_inconsistency(int a, bdd_node* A, int b, bdd_node* B, int r,
                                                bdd_node* R);
   void require_node(const bdd& f, const char* operation);
   String message_sop_text(const bdd& f);
+};
+
+// Internal to src/bdd: while one lives, the manager does not collect on its
+// own; an engine call that keeps bare nodes (without references) across
+// operations on handles holds one.
+class bdd_collection_pause {
+ public:
+  explicit bdd_collection_pause(bddpp_manager& m) : m_(m) { ++m_.collection_paused_; }
+  ~bdd_collection_pause() { --m_.collection_paused_; }
+  bdd_collection_pause(const bdd_collection_pause&) = delete;
+  bdd_collection_pause& operator=(const bdd_collection_pause&) = delete;
+
+ private:
+  bddpp_manager& m_;
 };
 
 // f written by its manager as a sum of disjoint products: " + " between

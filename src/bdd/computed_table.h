@@ -20,35 +20,30 @@
 
 namespace zel {
 
+// An edge: a node pointer with bit 0 set for a complemented (inverse) link.
+// Nodes are 32-byte aligned, so the bit is free.
+using bdd_edge = std::uintptr_t;
+
 class bdd_computed_table {
  public:
   explicit bdd_computed_table(std::size_t slots = kMinSlots) { resize(slots); }
 
   static constexpr std::size_t kMinSlots = std::size_t{1} << 12;
-  static constexpr std::size_t kMaxSlots = std::size_t{1} << 14;
+  static constexpr std::size_t kMaxSlots = std::size_t{1} << 15;
 
-  bool lookup(int a, const bdd_node* A, int b, const bdd_node* B, int& link,
-              bdd_node*& result) const {
-    if (A > B) {
-      std::swap(A, B);
-      std::swap(a, b);
-    }
-    const entry& e = slots_[slot_of(A, B)];
-    if (e.a != tag(A, a) || e.b != tag(B, b)) return false;
-    result = reinterpret_cast<bdd_node*>(e.result & ~std::uintptr_t{1});
-    link = (e.result & 1) ? -1 : 1;
+  // The operands come ordered (f < g): the conjunction is commutative.
+  bool lookup(bdd_edge f, bdd_edge g, bdd_edge& result) const {
+    const entry& e = slots_[slot_of(f, g)];
+    if (e.f != f || e.g != g) return false;
+    result = e.result;
     return true;
   }
 
-  void store(int a, const bdd_node* A, int b, const bdd_node* B, int link, const bdd_node* result) {
-    if (A > B) {
-      std::swap(A, B);
-      std::swap(a, b);
-    }
-    entry& e = slots_[slot_of(A, B)];
-    e.a = tag(A, a);
-    e.b = tag(B, b);
-    e.result = tag(result, link);
+  void store(bdd_edge f, bdd_edge g, bdd_edge result) {
+    entry& e = slots_[slot_of(f, g)];
+    e.f = f;
+    e.g = g;
+    e.result = result;
   }
 
   void clear() { std::fill(slots_.begin(), slots_.end(), entry()); }
@@ -59,20 +54,14 @@ class bdd_computed_table {
   std::size_t slot_count() const { return slots_.size(); }
 
  private:
-  // Nodes are at least 8-byte aligned: bit 0 carries the link type.
   struct entry {
-    std::uintptr_t a = 0;
-    std::uintptr_t b = 0;
-    std::uintptr_t result = 0;
+    bdd_edge f = 0;
+    bdd_edge g = 0;
+    bdd_edge result = 0;
   };
-  static std::uintptr_t tag(const bdd_node* node, int link) {
-    return reinterpret_cast<std::uintptr_t>(node) | (link < 0 ? 1 : 0);
-  }
-  std::size_t slot_of(const bdd_node* A, const bdd_node* B) const {
-    std::uint64_t h = (reinterpret_cast<std::uintptr_t>(A) >> 4) * 0x9e3779b97f4a7c15ULL;
-    h ^= (reinterpret_cast<std::uintptr_t>(B) >> 4) * 0xc2b2ae3d27d4eb4fULL;
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h) & mask_;
+  std::size_t slot_of(bdd_edge f, bdd_edge g) const {
+    std::uint64_t h = (f * 0x9e3779b97f4a7c15ULL) ^ (g * 0xc2b2ae3d27d4eb4fULL);
+    return static_cast<std::size_t>(h >> 40) & mask_;
   }
 
   std::vector<entry> slots_;

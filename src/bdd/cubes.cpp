@@ -53,7 +53,7 @@ bdd_node* bddpp_manager::literal_above(long index, bool positive, bdd_node* cube
   if (!positive) link = -1;
   if (then_node == one_node && else_node == one_node)
     return else_link == 1 ? one_node : var_nodes[id];
-  Map->reserve_one();
+  Map->reserve_one(id);
   bdd_unique_table::probe where;
   if (bdd_node* found = Map->find(id, else_link, then_node, else_node, &where)) return found;
   return create_node(id, else_link, then_node, else_node, where);
@@ -235,7 +235,7 @@ bdd bddpp_manager::Bdd_one_implicant(const bdd& f) {
   if (Bdd_is_zero_tautologic(T)) return Bdd_and(Bdd_not(x), Bdd_one_implicant(E));
   if (Bdd_is_one_tautologic(E)) return Bdd_not(x);
   if (Bdd_is_zero_tautologic(E)) return Bdd_and(x, Bdd_one_implicant(T));
-  if (E.node()->support.size() < T.node()->support.size())
+  if (Bdd_support_size(E) < Bdd_support_size(T))
     return Bdd_and(Bdd_not(x), Bdd_one_implicant(E));
   return Bdd_and(x, Bdd_one_implicant(T));
 }
@@ -246,7 +246,7 @@ bdd bddpp_manager::Bdd_one_implicant(const bdd& f) {
 bdd bddpp_manager::Bdd_simplify(const bdd& f, const bdd& g) {
   if (!f.node() || f.node() == one_node) return f;
   bdd r = f;
-  std::vector<long> ids(f.node()->support.begin(), f.node()->support.end());
+  std::vector<long> ids = support_ids(f.node());
   for (long id : ids) {
     bdd a = Bdd_exist(r, Bdd_var_by_id(id));
     if (Bdds_excl(a, g)) r = a;
@@ -259,7 +259,7 @@ bdd bddpp_manager::Bdd_simplify2(const bdd& f, const bdd& g) {
   if (!f.node() || f.node() == one_node) return f;
   bdd r = f;
   long top = top_index(f);
-  std::vector<long> ids(f.node()->support.begin(), f.node()->support.end());
+  std::vector<long> ids = support_ids(f.node());
   for (long s : ids) {
     if (s >= top) continue;
     bdd a = Bdd_exist(r, Bdd_var_by_index(s));
@@ -276,7 +276,7 @@ bdd bddpp_manager::Bdd_simplify3(const bdd& f, const bdd& g) {
   for (const bdd& p : primes) {
     bdd enlarged = p;
     if (p.node() && p.node() != one_node) {
-      std::vector<long> ids(p.node()->support.begin(), p.node()->support.end());
+      std::vector<long> ids = support_ids(p.node());
       for (long id : ids) {
         bdd a = Bdd_exist(enlarged, Bdd_var_by_id(id));
         if (Bdds_excl(a, g)) enlarged = a;

@@ -22,7 +22,10 @@ namespace {
 class node_copier {
  public:
   node_copier(bddpp_manager& target, bddpp_manager& source, const char* complemented_message)
-      : target_(target), source_(source), complemented_message_(complemented_message) {}
+      : target_(target),
+        source_(source),
+        complemented_message_(complemented_message),
+        pause_(target) {}
 
   // target_index(node): the target index of a source node's variable, asked
   // before its children are copied (so that the variables created by name
@@ -73,6 +76,9 @@ class node_copier {
   bddpp_manager& target_;
   bddpp_manager& source_;
   const char* complemented_message_;
+  // The copies found by Find_or_create_bdd_node are held by no reference
+  // until a parent takes them: no collection while the copy runs.
+  bdd_collection_pause pause_;
   std::unordered_map<const bdd_node*, bdd_node*> copies_;
 };
 

@@ -15,9 +15,12 @@ namespace {
 constexpr int kInitialCapacity = 16;
 constexpr const char* kVersion = "4.7";
 
-// What a node costs a growing manager, measured: the node, its support cell
-// and its share of the unique table, whose old slots live on while it
-// doubles, come to between 135 and 160 bytes.
+// What a node costs a growing manager, as it was measured when nodes took
+// 72 bytes and a support cell (between 135 and 160 bytes). Nodes now take
+// 32 bytes and a growing manager about 55 bytes a node (n-queens 10 without
+// collection: 954,481 nodes in 56 MB), so the default limit errs low, at
+// about a tenth of the memory; it is kept while the memory limits of the
+// callers' tests and of vortigen's estimate rest on it.
 constexpr double kBytesPerNode = 160.0;
 // The share of the process's memory the default node limit leaves a manager:
 // a generous one, which still leaves room for the rest of the program and
@@ -106,27 +109,21 @@ void bddpp_manager::grow_tables_if_full() {
 // The terminal: global id 1, held by the manager itself, never in the Map.
 bdd_node* bddpp_manager::create_terminal_node() {
   bdd_node* node = pool_.allocate();
-  node->manager = this;
-  node->global_id = 1;
+  node->set_global_id(1);
   node->id = -1;
   node->refs = 1;
   node->else_link_type = 1;
-  node->signature = -1;
   return node;
 }
 
 bdd_node* bddpp_manager::create_variable_node(long id) {
   bdd_node* node = pool_.allocate();
-  node->manager = this;
-  node->id = id;
-  node->global_id = next_global_id++;
+  node->id = static_cast<std::int32_t>(id);
+  node->set_global_id(next_global_id++);
   node->refs = 0;
   node->else_link_type = -1;
   node->then_node = one_node;
   node->else_node = one_node;
-  node->support = supports_.singleton(id);
-  supports_.acquire(node->support);
-  node->signature = bdd_node_signature(id, -1, one_node, one_node);
   if (Map->integrate(node)) forget_computed_results();
   return node;
 }
@@ -261,7 +258,7 @@ long bddpp_manager::Bdd_if_index(const bdd& f) {
               << std::endl;
     return -3;
   }
-  if (!f.node()->manager) return -3;
+  if (!f.node()->manager()) return -3;
   return top_index(f);
 }
 
@@ -390,7 +387,7 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
     return nullptr;
   }
   long id = id_of_index[i];
-  Map->reserve_one();
+  Map->reserve_one(id);
   bdd_unique_table::probe where;
   if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
   return create_node(id, else_link, T, E, where);
@@ -402,16 +399,12 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
   // node it built so far is a complete node of the Map.
   if (Map->size() >= node_limit_) throw bdd_node_limit_reached();
   bdd_node* node = pool_.allocate();
-  node->manager = this;
-  node->id = id;
-  node->signature = bdd_node_signature(id, else_link_type, then_node, else_node);
-  node->global_id = next_global_id++;
+  node->id = static_cast<std::int32_t>(id);
+  node->set_global_id(next_global_id++);
   node->refs = 0;
-  node->else_link_type = else_link_type;
+  node->else_link_type = static_cast<std::int8_t>(else_link_type);
   node->then_node = then_node;
   node->else_node = else_node;
-  node->support = supports_.with_union(id, then_node->support, else_node->support);
-  supports_.acquire(node->support);
   Map->insert_at(where, node);
   ++then_node->refs;
   ++else_node->refs;
@@ -422,6 +415,17 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
     computed_.resize(slots * 4 <= bdd_computed_table::kMaxSlots ? slots * 4
                                                                 : bdd_computed_table::kMaxSlots);
   return node;
+}
+
+bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* E, int& link) {
+  link *= t;
+  int else_link = t * e;
+  long id = id_of_index[i];
+  if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
+  Map->reserve_one(id);
+  bdd_unique_table::probe where;
+  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
+  return create_node(id, else_link, T, E, where);
 }
 
 // ===================================================================== Map
@@ -455,52 +459,77 @@ void bddpp_manager::Bdd_set_computed_table(bool on) {
 // referenced, then the nodes that only freed nodes referenced, and so on:
 // the fixpoint of the collection passes. Associated functions (which hold no
 // reference) are kept alive for the duration of the collection so that no
-// association is left pointing at freed memory. The Map is rebuilt once with
-// the survivors: once the fixpoint is reached, the collectable nodes are
-// exactly the freed ones.
+// association is left pointing at freed memory. The freed nodes leave the
+// Map before they are recycled (their fields are its keys), and the computed
+// table, which holds nodes without references, is emptied: none of its
+// entries may name a freed node, whose memory the next node reuses.
 void bddpp_manager::Bdd_gc() {
   if (!Map) return;
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) ++assoc_nodes[index]->refs;
 
   auto collectable = [this](const bdd_node* node) {
-    if (node->id == -1 || node->refs > 0) return false;
-    bool variable_node = node->id >= 0 && node->id < var_count && var_nodes[node->id] == node;
-    return !variable_node;
+    if (node->id < 0 || node->refs > 0 || node->dying()) return false;
+    return !(node->id < var_count && var_nodes[node->id] == node);
   };
   // Scratch lists kept between collections: reallocating them each time
   // would fault their pages in again.
-  std::vector<bdd_node*>& in_map = gc_in_map_;
   std::vector<bdd_node*>& unreferenced = gc_unreferenced_;
   std::vector<bdd_node*>& freed = gc_freed_;
-  in_map.clear();
   unreferenced.clear();
   freed.clear();
-  Map->for_each([&](bdd_node* node) { in_map.push_back(node); });
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < in_map.size(); ++k) {
-    if (k + kAhead < in_map.size()) __builtin_prefetch(&in_map[k + kAhead]->refs);
-    if (collectable(in_map[k])) unreferenced.push_back(in_map[k]);
-  }
-  while (!unreferenced.empty()) {
-    bdd_node* node = unreferenced.back();
-    unreferenced.pop_back();
+  auto release = [&](bdd_node* node) {
+    node->set_dying();
     freed.push_back(node);
-    for (bdd_node* child : {node->then_node, node->else_node})
-      if (child && --child->refs == 0 && collectable(child)) unreferenced.push_back(child);
-  }
-  Map->remove_all(collectable, freed, freed.size());
-  for (bdd_node* node : freed) {
-    supports_.release(node->support);
-    pool_.recycle(node);
-  }
+    unreferenced.push_back(node);
+    while (!unreferenced.empty()) {
+      bdd_node* dead = unreferenced.back();
+      unreferenced.pop_back();
+      for (bdd_node* child : {dead->then_node, dead->else_node}) {
+        if (child && --child->refs == 0 && collectable(child)) {
+          child->set_dying();
+          freed.push_back(child);
+          unreferenced.push_back(child);
+        }
+      }
+    }
+  };
+  // Variables from the top down: freeing a node frees only nodes of
+  // variables below it, whose sub-tables the sweep has yet to visit.
+  std::vector<long> order(id_of_index.begin(), id_of_index.begin() + var_count);
+  Map->sweep(order, [&](bdd_node* node) {
+    if (node->dying()) return true;
+    if (!collectable(node)) return false;
+    release(node);
+    return true;
+  });
+  for (bdd_node* node : freed) pool_.recycle(node);
 
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) --assoc_nodes[index]->refs;
   ++gc_count;
-  pool_.sort_free_list();
   computed_.clear();
-  supports_.sweep();
+  support_memo_.clear();
+}
+
+// The first limit grows with the variables (a manager of many variables
+// makes more nodes per operation). After a collection the limit is three
+// times the nodes that survived it: a collection then sweeps no more than
+// one and a half times the nodes made since the last one, and nodes that
+// die and come back often (the prefixes of a decision list built literal by
+// literal) are not freed and made again at every collection. A lower limit
+// keeps the tables smaller (n-queens 10 peaks at 27 MB with one and a half
+// times, 49 MB with three, for about the same time), but the decision list
+// of 400 then takes four to six times longer.
+std::size_t bddpp_manager::collection_limit() const {
+  std::size_t first = std::max(kFirstCollectionLimit,
+                               kCollectionNodesPerVariable * static_cast<std::size_t>(var_count));
+  return std::max(collect_above_, first);
+}
+
+void bddpp_manager::collect_automatically() {
+  Bdd_gc();
+  collect_above_ = kCollectionHeadroom * Bdd_node_count();
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }

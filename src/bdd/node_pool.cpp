@@ -1,40 +1,79 @@
 #include "bdd/node_pool.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
+#include <new>
 
 namespace zel {
 
-bdd_node* bdd_node_pool::allocate() {
-  ++live_;
-  if (!free_.empty()) {
-    bdd_node* node = free_.back();
-    free_.pop_back();
-    return node;
+namespace {
+
+constexpr std::align_val_t kAlignment{bdd_node_pool::kBlockBytes};
+
+}  // namespace
+
+bdd_node_pool::~bdd_node_pool() {
+  for (block_header* block : blocks_) {
+    delete[] block->numbers;
+    ::operator delete(static_cast<void*>(block), kAlignment);
   }
-  if (used_in_last_block_ == kBlockNodes) {
-    blocks_.emplace_back(new bdd_node[kBlockNodes]);
-    used_in_last_block_ = 0;
+}
+
+bdd_node* bdd_node_pool::fresh() {
+  if (used_in_last_block_ == kSlots) {
+    void* memory = ::operator new(kBlockBytes, kAlignment);
+    auto* header = static_cast<block_header*>(memory);
+    header->manager = manager_;
+    header->numbers = nullptr;
+    blocks_.push_back(header);
+    used_in_last_block_ = 1;  // slot 0 is the header
   }
-  return &blocks_.back()[used_in_last_block_++];
+  auto* slots = reinterpret_cast<bdd_node*>(blocks_.back());
+  bdd_node* node = new (&slots[used_in_last_block_++]) bdd_node;
+  node->flags_ = bdd_node::kInPool;
+  return node;
 }
 
 void bdd_node_pool::recycle(bdd_node* node) {
   --live_;
-  node->manager = nullptr;
-  node->signature = -3;
   node->id = -3;
-  node->support = support_set();
-  node->number = 0;
-  node->global_id = 0;
-  node->mark = 0;
   node->refs = 0;
+  node->set_global_id(0);
   node->else_link_type = 1;
-  node->then_node = nullptr;
+  node->mark = 0;
+  node->flags_ = bdd_node::kInPool;
   node->else_node = nullptr;
-  free_.push_back(node);
+  if (int* numbers = header_of(node)->numbers) numbers[slot_of(node)] = 0;
+  node->then_node = free_;
+  free_ = node;
 }
 
-void bdd_node_pool::sort_free_list() { std::sort(free_.begin(), free_.end(), std::greater<>()); }
+std::size_t bdd_node_pool::bytes() const {
+  std::size_t total = blocks_.size() * kBlockBytes;
+  for (const block_header* block : blocks_)
+    if (block->numbers) total += kSlots * sizeof(int);
+  return total;
+}
+
+// ===================================================================== node fields kept aside
+
+bddpp_manager* bdd_node::manager() const {
+  return (flags_ & kInPool) ? bdd_node_pool::header_of(this)->manager : nullptr;
+}
+
+int bdd_node::number() const {
+  if (!(flags_ & kInPool)) return 0;
+  const int* numbers = bdd_node_pool::header_of(this)->numbers;
+  return numbers ? numbers[bdd_node_pool::slot_of(this)] : 0;
+}
+
+void bdd_node::set_number(int k) {
+  if (!(flags_ & kInPool)) return;
+  bdd_node_pool::block_header* header = bdd_node_pool::header_of(this);
+  if (!header->numbers) {
+    if (k == 0) return;
+    header->numbers = new int[bdd_node_pool::kSlots]();
+  }
+  header->numbers[bdd_node_pool::slot_of(this)] = k;
+}
 
 }  // namespace zel

@@ -1,13 +1,18 @@
-// Storage of the nodes of one manager: nodes are carved from large blocks
-// and recycled through a free list, so creating a node costs no allocation
-// in the common case and destroying the manager frees every node at once,
-// including nodes that were taken out of the Map.
+// Storage of the nodes of one manager: nodes are carved from large aligned
+// blocks and recycled through a free list, so creating a node costs no
+// allocation in the common case and destroying the manager frees every node
+// at once, including nodes that were taken out of the Map.
+//
+// A block is kBlockBytes long and aligned on its length; its first slot is
+// a header naming the manager and the block's array of traversal numbers,
+// so that a node finds both from its own address and carries neither.
 //
 // Internal to src/bdd: the manager holds its pool by value, which is the
 // only reason its public header includes this one.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,25 +22,57 @@ namespace zel {
 
 class bdd_node_pool {
  public:
-  bdd_node_pool() = default;
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+  static constexpr std::size_t kSlots = kBlockBytes / sizeof(bdd_node);
+
+  explicit bdd_node_pool(bddpp_manager* manager) : manager_(manager) {}
   bdd_node_pool(const bdd_node_pool&) = delete;
   bdd_node_pool& operator=(const bdd_node_pool&) = delete;
+  ~bdd_node_pool();
 
-  // A node in its default-constructed state.
-  bdd_node* allocate();
-  // Resets the node to its default state and keeps it for reuse.
+  // A node in its default-constructed state, known to the pool.
+  bdd_node* allocate() {
+    ++live_;
+    if (bdd_node* node = free_) {
+      free_ = node->then_node;
+      node->then_node = nullptr;
+      return node;
+    }
+    return fresh();
+  }
+  // Resets the node to its default state and keeps it for reuse. Its then
+  // link serves the free list: a freed node has id -3 and is never read as
+  // a node again until allocated.
   void recycle(bdd_node* node);
-  // Orders the recycled nodes so that the next allocations walk memory
-  // upwards, as fresh ones do.
-  void sort_free_list();
 
   std::size_t live() const { return live_; }
+  // Bytes held by the blocks and their number arrays.
+  std::size_t bytes() const;
+
+  // The header of the block holding a pooled node.
+  struct block_header {
+    bddpp_manager* manager;
+    int* numbers;  // by slot, made by the first number written in the block
+    std::uint64_t unused[2];
+  };
+  static block_header* header_of(const bdd_node* node) {
+    return reinterpret_cast<block_header*>(reinterpret_cast<std::uintptr_t>(node) &
+                                           ~(std::uintptr_t{kBlockBytes} - 1));
+  }
+  static std::size_t slot_of(const bdd_node* node) {
+    return (reinterpret_cast<std::uintptr_t>(node) & (kBlockBytes - 1)) / sizeof(bdd_node);
+  }
 
  private:
-  static constexpr std::size_t kBlockNodes = 4096;
-  std::vector<std::unique_ptr<bdd_node[]>> blocks_;
-  std::size_t used_in_last_block_ = kBlockNodes;
-  std::vector<bdd_node*> free_;
+  static_assert(sizeof(block_header) == sizeof(bdd_node), "the header takes one slot");
+  static_assert(kBlockBytes % sizeof(bdd_node) == 0, "slots fill a block");
+
+  bdd_node* fresh();
+
+  bddpp_manager* manager_;
+  std::vector<block_header*> blocks_;
+  std::size_t used_in_last_block_ = kSlots;
+  bdd_node* free_ = nullptr;  // recycled nodes, linked through then_node
   std::size_t live_ = 0;
 };
 

@@ -81,7 +81,7 @@ class partial_evaluation {
 
   int run(int a, const bdd_node* F) {
     for (;;) {
-      if (!F || !F->manager || F->id < -1 || F->id >= m_.var_count) unknown_node_in_evaluation();
+      if (!F || !F->manager() || F->id < -1 || F->id >= m_.var_count) unknown_node_in_evaluation();
       if (F->id == -1) return a == 1 ? 1 : 0;
       long index = m_.index_of_id[F->id];
       if (index >= m_.var_count) unknown_node_in_evaluation();
@@ -113,10 +113,6 @@ class partial_evaluation {
   const int* literals_;
   std::unordered_map<const bdd_node*, int> memo_;
 };
-
-bool depends_on_id(const bdd& f, long id, const bdd_node* one) {
-  return f.node() && f.node() != one && f.node()->support.contains(id);
-}
 
 std::uintptr_t edge_key(const bdd& f) {
   return reinterpret_cast<std::uintptr_t>(f.node()) | (f.link_type() < 0 ? 1 : 0);
@@ -195,7 +191,7 @@ bdd bddpp_manager::Bdd_eval(const bdd& f, const int* array) {
     if (array[index] != 0 && array[index] != 1) continue;
     long id = id_of_index[index];
     // Fixing a variable the function does not depend on changes nothing.
-    if (!depends_on_id(r, id, one_node)) continue;
+    if (!node_depends_on_id(r.node(), id)) continue;
     bdd x = handle(1, var_nodes[id]);
     r = Bdd_cube_reduce(r, array[index] == 1 ? x : Bdd_not(x));
   }

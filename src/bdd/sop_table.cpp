@@ -73,7 +73,7 @@ bool find_tabulated_cover(bddpp_manager& manager, const bdd& f, list_bdd& list) 
   if (manager.var_count < kTabulatedVariables || !f.node()) return false;
   // Every tabulated function depends on the first four variables only; any
   // other f cannot match, and building the table for it would be wasted.
-  for (long id : f.node()->support)
+  for (long id : manager.set_of_id_depend_on(f))
     if (id >= manager.var_count || manager.index_of_id[id] >= kTabulatedVariables) return false;
   for (const char* cover : kTabulatedCovers) {
     list_bdd products = tabulated_cover_products(manager, cover);

@@ -109,7 +109,7 @@ bdd bddpp_manager::Bdd_follow_assoc(const bdd& f, int& loop) {
   }
   if (!f.node() || f.node() == one_node) return f;
   bdd r = f;
-  std::vector<long> ids(f.node()->support.begin(), f.node()->support.end());
+  std::vector<long> ids = support_ids(f.node());
   for (long id : ids) {
     long k = index_of_id[id];
     if (!assoc_nodes[k]) continue;

@@ -5,138 +5,155 @@
 
 namespace zel {
 
-namespace {
-
-bool same_key(const bdd_node* node, long id, int else_link_type, const bdd_node* then_node,
-              const bdd_node* else_node) {
-  return node->then_node == then_node && node->else_node == else_node && node->id == id &&
-         node->else_link_type == else_link_type;
-}
-
-}  // namespace
-
-bdd_unique_table::bdd_unique_table() : slots_(kInitialSlots, 0), mask_(kInitialSlots - 1) {}
-
-std::uint64_t bdd_unique_table::hash_of(long id, int else_link_type, const bdd_node* then_node,
-                                        const bdd_node* else_node) {
-  std::uint64_t h = static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL;
-  h ^= (reinterpret_cast<std::uintptr_t>(then_node) >> 4) * 0xc2b2ae3d27d4eb4fULL;
-  h ^= (reinterpret_cast<std::uintptr_t>(else_node) >> 4) * 0x165667b19e3779f9ULL;
-  h ^= static_cast<std::uint64_t>(else_link_type > 0);
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ULL;
-  h ^= h >> 32;
-  h *= 0x94d049bb133111ebULL;
-  h ^= h >> 29;
-  return h;
-}
-
-std::uintptr_t bdd_unique_table::tagged(bdd_node* node, std::uint64_t hash) {
-  auto address = reinterpret_cast<std::uintptr_t>(node);
-  if (tags_ && (address & ~kPointerMask)) drop_tags();
-  return tags_ ? address | (tag_of(hash) << kTagShift) : address;
-}
-
-void bdd_unique_table::drop_tags() {
-  for (std::uintptr_t& slot : slots_) slot &= kPointerMask;
-  for (std::uintptr_t& slot : spare_) slot = 0;
-  tags_ = false;
-  pointer_mask_ = ~std::uintptr_t{0};
-}
-
-bdd_node* bdd_unique_table::find(long id, int else_link_type, const bdd_node* then_node,
-                                 const bdd_node* else_node, probe* where) const {
-  std::uint64_t h = hash_of(id, else_link_type, then_node, else_node);
-  for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-    std::uintptr_t slot = slots_[i];
-    if (!slot) {
-      if (where) *where = probe{i, h};
-      return nullptr;
-    }
-    if (may_hold(slot, h)) {
-      bdd_node* node = node_of(slot);
-      if (same_key(node, id, else_link_type, then_node, else_node)) return node;
-    }
+void bdd_unique_table::add_tables(std::size_t id) {
+  std::size_t old = tables_.size();
+  tables_.resize(id + 1);
+  for (std::size_t k = old; k <= id; ++k) {
+    sub_table& t = tables_[k];
+    t.bits = kInitialBits;
+    t.slots.assign(std::size_t{1} << kInitialBits, 0);
+    t.mask = t.slots.size() - 1;
   }
 }
 
-std::size_t bdd_unique_table::slot_of_key(const bdd_node* key) const {
-  std::uint64_t h = hash_of(key->id, key->else_link_type, key->then_node, key->else_node);
-  for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-    std::uintptr_t slot = slots_[i];
+std::size_t bdd_unique_table::slot_count() const {
+  std::size_t total = 0;
+  for (const sub_table& t : tables_) total += t.slots.size();
+  return total;
+}
+
+void bdd_unique_table::drop_tags() {
+  // Homes must be recomputed from the nodes: read them while the tags still
+  // tell where each entry lies, then strip the tags.
+  tags_ = false;
+  pointer_mask_ = ~std::uintptr_t{0};
+  for (sub_table& t : tables_) {
+    for (std::uintptr_t& slot : t.slots) slot &= kPointerMask;
+    rebuild(t, t.bits);
+  }
+}
+
+std::size_t bdd_unique_table::slot_of_key(const sub_table& t, const bdd_node* key) const {
+  std::uint64_t h = hash_of(key);
+  for (std::size_t i = home_of(h, t);; i = (i + 1) & t.mask) {
+    std::uintptr_t slot = t.slots[i];
     if (!slot) return i;
-    if (may_hold(slot, h) &&
-        same_key(node_of(slot), key->id, key->else_link_type, key->then_node, key->else_node))
-      return i;
+    if (may_hold(slot, h)) {
+      const bdd_node* node = node_of(slot);
+      if (node->then_node == key->then_node && node->else_node == key->else_node &&
+          node->else_link_type == key->else_link_type)
+        return i;
+    }
   }
 }
 
 void bdd_unique_table::insert_new(bdd_node* node) {
-  if (over_full(count_ + 1)) grow();
-  std::uint64_t h = hash_of(node->id, node->else_link_type, node->then_node, node->else_node);
-  std::size_t i = h & mask_;
-  while (slots_[i]) i = (i + 1) & mask_;
-  slots_[i] = tagged(node, h);
+  reserve_one(node->id);
+  sub_table& t = tables_[static_cast<std::size_t>(node->id)];
+  std::uint64_t h = hash_of(node);
+  std::size_t i = home_of(h, t);
+  while (t.slots[i]) i = (i + 1) & t.mask;
+  t.slots[i] = tagged(node, h);
+  ++t.count;
   ++count_;
 }
 
 bdd_node* bdd_unique_table::integrate(bdd_node* node) {
-  if (over_full(count_ + 1)) grow();
-  std::size_t i = slot_of_key(node);
-  bdd_node* replaced = slots_[i] ? node_of(slots_[i]) : nullptr;
-  slots_[i] =
-      tagged(node, hash_of(node->id, node->else_link_type, node->then_node, node->else_node));
-  if (!replaced) ++count_;
+  reserve_one(node->id);
+  sub_table& t = tables_[static_cast<std::size_t>(node->id)];
+  std::size_t i = slot_of_key(t, node);
+  bdd_node* replaced = t.slots[i] ? node_of(t.slots[i]) : nullptr;
+  t.slots[i] = tagged(node, hash_of(node));
+  if (!replaced) {
+    ++t.count;
+    ++count_;
+  }
   return replaced == node ? nullptr : replaced;
 }
 
 bdd_node* bdd_unique_table::remove_key_of(const bdd_node* node) {
-  std::size_t i = slot_of_key(node);
-  if (!slots_[i]) return nullptr;
-  bdd_node* removed = node_of(slots_[i]);
-  erase_slot(i);
+  if (node->id < 0 || static_cast<std::size_t>(node->id) >= tables_.size()) return nullptr;
+  sub_table& t = tables_[static_cast<std::size_t>(node->id)];
+  std::size_t i = slot_of_key(t, node);
+  if (!t.slots[i]) return nullptr;
+  bdd_node* removed = node_of(t.slots[i]);
+  erase_slot(t, i);
   return removed;
 }
 
 bool bdd_unique_table::holds(const bdd_node* node) const {
-  std::uintptr_t slot = slots_[slot_of_key(node)];
+  if (node->id < 0 || static_cast<std::size_t>(node->id) >= tables_.size()) return false;
+  const sub_table& t = tables_[static_cast<std::size_t>(node->id)];
+  std::uintptr_t slot = t.slots[slot_of_key(t, node)];
   return slot && node_of(slot) == node;
 }
 
 // Backward-shift deletion keeps every probe sequence unbroken without tombstones.
-void bdd_unique_table::erase_slot(std::size_t hole) {
-  slots_[hole] = 0;
+void bdd_unique_table::erase_slot(sub_table& t, std::size_t hole) {
+  t.slots[hole] = 0;
+  --t.count;
   --count_;
-  for (std::size_t i = (hole + 1) & mask_; slots_[i]; i = (i + 1) & mask_) {
-    std::size_t home = hash_of(node_of(slots_[i])) & mask_;
+  for (std::size_t i = (hole + 1) & t.mask; t.slots[i]; i = (i + 1) & t.mask) {
+    std::size_t home = home_of_slot(t.slots[i], t.bits);
     // The entry may move back to the hole unless its home lies cyclically in (hole, i].
     bool home_between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
     if (!home_between) {
-      slots_[hole] = slots_[i];
-      slots_[i] = 0;
+      t.slots[hole] = t.slots[i];
+      t.slots[i] = 0;
       hole = i;
     }
   }
 }
 
-void bdd_unique_table::grow() {
-  spare_.assign(slots_.size() * 2, 0);
-  spare_.swap(slots_);
-  mask_ = slots_.size() - 1;
-  count_ = 0;
-  reinsert(spare_, [](const bdd_node*) { return false; });
+// Re-enters every entry of t in a table of 2^bits slots.
+void bdd_unique_table::rebuild(sub_table& t, int bits) {
+  scratch_.clear();
+  for (std::uintptr_t slot : t.slots)
+    if (slot) scratch_.push_back(slot);
+  t.bits = bits;
+  t.slots.assign(std::size_t{1} << bits, 0);
+  t.mask = t.slots.size() - 1;
+  constexpr std::size_t kAhead = 8;
+  const bool from_tags = tags_ && bits <= kTagBits;
+  for (std::size_t k = 0; k < scratch_.size(); ++k) {
+    if (!from_tags && k + kAhead < scratch_.size()) __builtin_prefetch(node_of(scratch_[k + kAhead]));
+    std::size_t i = home_of_slot(scratch_[k], bits);
+    while (t.slots[i]) i = (i + 1) & t.mask;
+    t.slots[i] = scratch_[k];
+  }
+}
+
+void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
+
+// After a sweep: the removed slots are emptied and the survivors entered
+// again, in a smaller table when the sub-table has become very sparse.
+void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
+  for (std::uintptr_t& slot : t.slots)
+    if (slot == kRemoved) slot = 0;
+  t.count -= removed;
+  count_ -= removed;
+  int bits = t.bits;
+  while (bits > kInitialBits && t.count * 8 < (std::size_t{1} << bits)) --bits;
+  rebuild(t, bits);
 }
 
 std::vector<bdd_node*> bdd_unique_table::ordered() const {
+  // Signatures are computed from the children: once per node, not per comparison.
+  using key = std::tuple<std::int64_t, long, long, long, int, bdd_node*>;
+  std::vector<key> keyed;
+  keyed.reserve(count_);
+  for_each([&](bdd_node* n) {
+    keyed.emplace_back(n->signature(), n->id, n->then_node ? n->then_node->global_id() : -3,
+                       n->else_node ? n->else_node->global_id() : -3, n->else_link_type, n);
+  });
+  std::sort(keyed.begin(), keyed.end(), [](const key& x, const key& y) {
+    return std::tie(std::get<0>(x), std::get<1>(x), std::get<2>(x), std::get<3>(x),
+                    std::get<4>(x)) < std::tie(std::get<0>(y), std::get<1>(y), std::get<2>(y),
+                                               std::get<3>(y), std::get<4>(y));
+  });
   std::vector<bdd_node*> nodes;
-  nodes.reserve(count_);
-  for_each([&](bdd_node* node) { nodes.push_back(node); });
-  auto full_key = [](const bdd_node* n) {
-    return std::make_tuple(n->signature, n->id, n->then_node ? n->then_node->global_id : -3,
-                           n->else_node ? n->else_node->global_id : -3, n->else_link_type);
-  };
-  std::sort(nodes.begin(), nodes.end(),
-            [&](const bdd_node* x, const bdd_node* y) { return full_key(x) < full_key(y); });
+  nodes.reserve(keyed.size());
+  for (const key& k : keyed) nodes.push_back(std::get<5>(k));
   return nodes;
 }
 

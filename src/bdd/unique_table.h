@@ -1,9 +1,18 @@
 // The manager's unique table (its `Map`): at most one node per key
-// (variable id, else link type, then child, else child). Lookups hash the
-// full key, so they cost O(1) and stay exact whatever the number of nodes;
+// (variable id, else link type, then child, else child). One sub-table per
+// variable id, each open-addressed on (then child, else child, else link
+// type), so lookups cost O(1) and stay exact whatever the number of nodes;
 // the 64-bit signature of a node is only its display key, and listings come
 // out in ascending signature order (ties, possible only past 2^20 nodes or
 // 2^22 variables, are ordered by the full key).
+//
+// A slot holds a node pointer with the top 16 bits of its key's hash in the
+// upper bits, unused by user-space addresses on the usual platforms: a probe
+// reads the node only when those bits agree, and the slot's home in a
+// sub-table of up to 2^16 slots is those bits themselves, so growing a
+// sub-table or compacting it after a collection reads no node. Should a node
+// ever come with those bits in use, the table drops the fragments for good
+// and reads every node it meets.
 //
 // Internal to src/bdd: the manager's header only declares the table; the
 // engine's files that create nodes include this one, and so do the tests
@@ -18,30 +27,57 @@
 
 namespace zel {
 
-// Where a key was looked for: its hash and the slot that ended the probe.
-// Outside the class so that the manager's header can declare it.
+// Where a key was looked for: its sub-table, its hash and the slot that
+// ended the probe. Outside the class so that the manager's header can
+// declare it.
 struct bdd_unique_probe {
+  std::size_t table = 0;
   std::size_t slot = 0;
   std::uint64_t hash = 0;
 };
 
 class bdd_unique_table {
  public:
-  bdd_unique_table();
+  bdd_unique_table() = default;
 
   using probe = bdd_unique_probe;
 
   // The node under the key, or null; where (if given) receives the empty
   // slot in which the key would enter.
   bdd_node* find(long id, int else_link_type, const bdd_node* then_node, const bdd_node* else_node,
-                 probe* where = nullptr) const;
-  // Makes room for one more entry; call before find when insert_at may follow.
-  void reserve_one() {
-    if (over_full(count_ + 1)) grow();
+                 probe* where = nullptr) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) {
+      if (where) *where = probe{static_cast<std::size_t>(id), 0, 0};
+      return nullptr;
+    }
+    const sub_table& t = tables_[static_cast<std::size_t>(id)];
+    std::uint64_t h = hash_of(else_link_type, then_node, else_node);
+    for (std::size_t i = home_of(h, t);; i = (i + 1) & t.mask) {
+      std::uintptr_t slot = t.slots[i];
+      if (!slot) {
+        if (where) *where = probe{static_cast<std::size_t>(id), i, h};
+        return nullptr;
+      }
+      if (may_hold(slot, h)) {
+        bdd_node* node = node_of(slot);
+        if (node->then_node == then_node && node->else_node == else_node &&
+            node->else_link_type == else_link_type)
+          return node;
+      }
+    }
+  }
+  // Makes room for one more entry of variable id; call before find when
+  // insert_at may follow.
+  void reserve_one(long id) {
+    if (id < 0) return;
+    if (static_cast<std::size_t>(id) >= tables_.size()) add_tables(static_cast<std::size_t>(id));
+    sub_table& t = tables_[static_cast<std::size_t>(id)];
+    if (over_full(t.count + 1, t)) grow(t);
   }
   // Enters a node whose key find() has just reported absent at where.
   void insert_at(const probe& where, bdd_node* node) {
-    slots_[where.slot] = tagged(node, where.hash);
+    tables_[where.table].slots[where.slot] = tagged(node, where.hash);
+    ++tables_[where.table].count;
     ++count_;
   }
   // Enters a node whose key is known to be absent.
@@ -54,93 +90,106 @@ class bdd_unique_table {
   bool holds(const bdd_node* node) const;
 
   std::size_t size() const { return count_; }
-  std::size_t slot_count() const { return slots_.size(); }
+  std::size_t slot_count() const;
 
   // Visits every node, in no particular order.
   template <class Visit>
   void for_each(Visit&& visit) const {
-    for (std::uintptr_t slot : slots_)
-      if (slot) visit(node_of(slot));
+    for (const sub_table& t : tables_)
+      for (std::uintptr_t slot : t.slots)
+        if (slot) visit(node_of(slot));
   }
-  // Removes every node for which removed(node) holds, about `removing` of
-  // them: one by one when they are few, otherwise in one pass that rebuilds
-  // the table at a size that suits the survivors.
-  template <class Removed>
-  void remove_all(Removed&& removed, const std::vector<bdd_node*>& candidates,
-                  std::size_t removing) {
-    if (removing * 4 < count_) {
-      for (bdd_node* node : candidates)
-        if (removed(node) && holds(node)) remove_key_of(node);
-      return;
+  // Visits the nodes of the sub-tables in the order of the given variable
+  // ids, fetching the nodes a few slots ahead (a visit that reads every
+  // node is bound by memory latency), and removes those for which
+  // visit(node) returns true. A visit may make nodes of sub-tables not yet
+  // visited removable, never those of sub-tables already visited.
+  template <class Visit>
+  void sweep(const std::vector<long>& ids, Visit&& visit) {
+    constexpr std::size_t kAhead = 8;
+    for (long id : ids) {
+      if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) continue;
+      sub_table& t = tables_[static_cast<std::size_t>(id)];
+      if (t.count == 0) continue;
+      std::size_t removed = 0;
+      const std::size_t n = t.slots.size();
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n && t.slots[k + kAhead]) __builtin_prefetch(node_of(t.slots[k + kAhead]));
+        std::uintptr_t slot = t.slots[k];
+        if (!slot || !visit(node_of(slot))) continue;
+        t.slots[k] = kRemoved;
+        ++removed;
+      }
+      if (removed) compact(t, removed);
     }
-    std::size_t survivors = count_ > removing ? count_ - removing : 0;
-    // The table keeps its size unless it would be very sparse: the Map
-    // usually grows back after a collection.
-    std::size_t slots = slots_.size();
-    if (survivors * 16 < slots) {
-      slots = kInitialSlots;
-      while (slots < 2 * survivors) slots *= 2;
-    }
-    spare_.assign(slots, 0);
-    spare_.swap(slots_);
-    mask_ = slots_.size() - 1;
-    count_ = 0;
-    reinsert(spare_, removed);
-    while (over_full(count_)) grow();
   }
 
   // Every node, in ascending signature order.
   std::vector<bdd_node*> ordered() const;
 
  private:
-  // A slot holds a node pointer with a 16-bit fragment of its key's hash in
-  // the upper bits, unused by user-space addresses on the usual platforms,
-  // so that a probe reads the node only when the fragments agree. Should a
-  // node ever come with those bits in use, the table drops the fragments for
-  // good and compares every node it meets.
-  static constexpr std::size_t kInitialSlots = 1024;
-  // At most three quarters full: probes stay short, the hash fragments spare
-  // the node reads, and a smaller table keeps more of itself in cache.
-  bool over_full(std::size_t entries) const { return entries * 4 > slots_.size() * 3; }
+  struct sub_table {
+    std::vector<std::uintptr_t> slots;
+    std::size_t mask = 0;
+    std::size_t count = 0;
+    int bits = 0;  // slots.size() == 1 << bits
+  };
+  static constexpr int kInitialBits = 4;
   static constexpr int kTagShift = 48;
+  static constexpr int kTagBits = 16;
   static constexpr std::uintptr_t kPointerMask = (std::uintptr_t{1} << kTagShift) - 1;
+  // A slot emptied by sweep until its sub-table is compacted.
+  static constexpr std::uintptr_t kRemoved = ~std::uintptr_t{0};
+
+  // At most three quarters full: the hash fragments spare the node reads of
+  // the longer probes, which mostly stay in one cache line, and the smaller
+  // tables take less memory (n-queens 10 peaks at 49 MB against 53 at half
+  // full, in about the same time).
+  static bool over_full(std::size_t entries, const sub_table& t) {
+    return entries * 4 > t.slots.size() * 3;
+  }
   bdd_node* node_of(std::uintptr_t slot) const {
     return reinterpret_cast<bdd_node*>(slot & pointer_mask_);
   }
-  std::uintptr_t tagged(bdd_node* node, std::uint64_t hash);
-  bool may_hold(std::uintptr_t slot, std::uint64_t hash) const {
-    return !tags_ || (slot >> kTagShift) == tag_of(hash);
+  std::uintptr_t tagged(bdd_node* node, std::uint64_t hash) {
+    auto address = reinterpret_cast<std::uintptr_t>(node);
+    if (tags_ && (address & ~kPointerMask)) drop_tags();
+    return tags_ ? address | (hash >> kTagShift << kTagShift) : address;
   }
-  static std::uintptr_t tag_of(std::uint64_t hash) { return (hash >> kTagShift) | 1; }
+  bool may_hold(std::uintptr_t slot, std::uint64_t hash) const {
+    return !tags_ || (slot >> kTagShift) == (hash >> kTagShift);
+  }
   void drop_tags();
 
-  static std::uint64_t hash_of(long id, int else_link_type, const bdd_node* then_node,
-                               const bdd_node* else_node);
+  static std::uint64_t hash_of(int else_link_type, const bdd_node* then_node,
+                               const bdd_node* else_node) {
+    std::uint64_t h = (reinterpret_cast<std::uintptr_t>(then_node) >> 5) * 0x9e3779b97f4a7c15ULL;
+    h += ((reinterpret_cast<std::uintptr_t>(else_node) >> 4) | (else_link_type < 0)) *
+         0xc2b2ae3d27d4eb4fULL;
+    return h ^ (h >> 31) ^ (h << 37);
+  }
   static std::uint64_t hash_of(const bdd_node* node) {
-    return hash_of(node->id, node->else_link_type, node->then_node, node->else_node);
+    return hash_of(node->else_link_type, node->then_node, node->else_node);
   }
-  std::size_t slot_of_key(const bdd_node* node) const;  // matching slot or the empty one
-  void erase_slot(std::size_t slot);
-  void grow();
-  // Enters the nodes of old slots for which skip(node) is false. The nodes
-  // of the slots ahead are fetched early: the loop is bound by memory latency.
-  template <class Skip>
-  void reinsert(const std::vector<std::uintptr_t>& old, Skip&& skip) {
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 0; k < old.size(); ++k) {
-      if (k + kAhead < old.size() && old[k + kAhead]) __builtin_prefetch(node_of(old[k + kAhead]));
-      std::uintptr_t slot = old[k];
-      if (!slot || skip(node_of(slot))) continue;
-      std::size_t i = hash_of(node_of(slot)) & mask_;
-      while (slots_[i]) i = (i + 1) & mask_;
-      slots_[i] = slot;
-      ++count_;
-    }
+  // The home slot: the top bits of the hash.
+  static std::size_t home_of(std::uint64_t hash, const sub_table& t) {
+    return static_cast<std::size_t>(hash >> (64 - t.bits));
   }
+  // The home of an entry in a sub-table of the given size, from the slot
+  // alone when the tag holds enough bits.
+  std::size_t home_of_slot(std::uintptr_t slot, int bits) const {
+    if (tags_ && bits <= kTagBits) return static_cast<std::size_t>(slot >> (64 - bits));
+    return static_cast<std::size_t>(hash_of(node_of(slot)) >> (64 - bits));
+  }
+  void add_tables(std::size_t id);
+  std::size_t slot_of_key(const sub_table& t, const bdd_node* node) const;
+  void erase_slot(sub_table& t, std::size_t slot);
+  void grow(sub_table& t);
+  void rebuild(sub_table& t, int bits);
+  void compact(sub_table& t, std::size_t removed);
 
-  std::vector<std::uintptr_t> slots_;
-  std::vector<std::uintptr_t> spare_;  // the previous slots, kept to avoid reallocating
-  std::size_t mask_ = 0;
+  std::vector<sub_table> tables_;  // by variable id
+  std::vector<std::uintptr_t> scratch_;
   std::size_t count_ = 0;
   bool tags_ = true;
   std::uintptr_t pointer_mask_ = kPointerMask;

@@ -78,8 +78,8 @@ inline std::set<long> support_of(const table& f, int vars) {
 }
 
 // Every node of the Map: children present and below it in the order, then
-// and else different unless the else edge is complemented, support equal to
-// the union of the children's supports and its own id, entered under its key.
+// and else different unless the else edge is complemented, entered under
+// its key.
 inline void expect_invariants(bddpp_manager& m) {
   size_t visited = 0;
   m.Map->for_each([&](bdd_node* node) {
@@ -94,10 +94,6 @@ inline void expect_invariants(bddpp_manager& m) {
         EXPECT_GT(m.index_of_id[child->id], index);
       }
     EXPECT_FALSE(node->then_node == node->else_node && node->else_link_type == 1);
-    std::set<long> expected = node->then_node->support.to_set();
-    for (long id : node->else_node->support) expected.insert(id);
-    expected.insert(node->id);
-    EXPECT_EQ(node->support.to_set(), expected);
     EXPECT_TRUE(m.Map->holds(node));
   });
   EXPECT_EQ(visited, m.Map->size());

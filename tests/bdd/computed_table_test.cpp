@@ -25,7 +25,7 @@ struct node_record {
 std::vector<node_record> snapshot(bddpp_manager& m) {
   std::vector<node_record> records;
   for (bdd_node* node : m.Map->ordered())
-    records.push_back({node->global_id, node->signature, node->refs});
+    records.push_back({node->global_id(), node->signature(), node->refs});
   return records;
 }
 
@@ -90,7 +90,7 @@ class history {
       }
     }
     keep(r);
-    return {r.node()->global_id, r.link_type()};
+    return {r.node()->global_id(), r.link_type()};
   }
 
   bddpp_manager m;

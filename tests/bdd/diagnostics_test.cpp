@@ -142,7 +142,7 @@ TEST_F(diagnostics, the_listing_uses_display_names_and_the_current_order) {
 
 TEST_F(diagnostics, global_listing_repeats_shared_nodes_by_global_id) {
   bdd f = shared();
-  auto gid = [](const bdd& h) { return std::to_string(h.node()->global_id); };
+  auto gid = [](const bdd& h) { return std::to_string(h.node()->global_id()); };
   bdd g = m.Bdd_and(c, d);
   bdd e = m.Bdd_else(f);
   std::string g_listing = "  if c (node: " + gid(g) +
@@ -266,14 +266,14 @@ TEST_F(diagnostics, numbering_continues_and_skips_marked_nodes) {
   bdd f = m.Bdd_and(a, b);
   long next = m.Bdd_incremental_id(f.node(), 10);
   EXPECT_EQ(next, 13);
-  EXPECT_EQ(f.node()->number, 10);
-  EXPECT_EQ(b.node()->number, 11);
-  EXPECT_EQ(m.one_node->number, 12);
+  EXPECT_EQ(f.node()->number(), 10);
+  EXPECT_EQ(b.node()->number(), 11);
+  EXPECT_EQ(m.one_node->number(), 12);
   // a xor b is a ? b : not b: only its root is new.
   bdd g = m.Bdd_xor(a, b);
   EXPECT_EQ(m.Bdd_incremental_id(g.node(), next), 14);
-  EXPECT_EQ(g.node()->number, 13);
-  EXPECT_EQ(b.node()->number, 11);
+  EXPECT_EQ(g.node()->number(), 13);
+  EXPECT_EQ(b.node()->number(), 11);
   EXPECT_EQ(m.Bdd_incremental_id(b.node(), 20), 20);
   CaptureStderr();
   EXPECT_EQ(m.Bdd_incremental_id(nullptr, 7), 7);
@@ -328,7 +328,7 @@ TEST_F(diagnostics, node_check) {
   EXPECT_EQ(m.Bdd_is_correct(f), 1);
   EXPECT_EQ(m.Bdd_is_correct(m.Bdd_zero()), 1);
   // Numbered from 1 on the way.
-  EXPECT_EQ(f.node()->number, 1);
+  EXPECT_EQ(f.node()->number(), 1);
 
   // c ? d : d, forced past the reduction, under a; then the order of c and
   // d swapped: the child is no longer below its parent.
@@ -348,9 +348,12 @@ TEST_F(diagnostics, node_check) {
 
   bdd_node stray;
   EXPECT_FALSE(stray.is_correct());
-  stray.manager = &m;
-  stray.id = 9;
-  EXPECT_FALSE(stray.is_correct());
+  // A node of the manager whose variable is not one of its variables.
+  bdd_node* node = a.node();
+  long id = node->id;
+  node->id = 9;
+  EXPECT_FALSE(node->is_correct());
+  node->id = static_cast<std::int32_t>(id);
   CaptureStderr();
   EXPECT_EQ(m.Bdd_is_correct(bdd()), 0);
   EXPECT_EQ(GetCapturedStderr(),
@@ -419,7 +422,7 @@ TEST(diagnostics_report, two_variables_then_a_function) {
   m.Bdd_gc();
   std::ostringstream after;
   m.Bdd_stats(after);
-  std::string signature = std::to_string(f.node()->signature);
+  std::string signature = std::to_string(f.node()->signature());
   EXPECT_NE(after.str().find("4: " + signature +
                              " = 0 3 1 inverse (1)\n"
                              "if x (node: 4,index: 0)\n"

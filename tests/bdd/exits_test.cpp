@@ -95,11 +95,12 @@ TEST_F(exits, evaluation_of_an_unknown_node) {
   std::vector<int> literals{2, 2, 2};
   EXPECT_EXIT(m.Bdd_eval_for_literal(bdd(&m, 1, &stray), literals.data()), ExitedWithCode(1),
               Eq("error in bddpp_manager::Bdd_eval(): unknown bdd type ...\n"));
-  stray.manager = &m;
-  stray.id = 3;  // beyond the variables
-  EXPECT_EXIT(m.Bdd_eval_for_literal(bdd(&m, 1, &stray), literals.data()), ExitedWithCode(1),
+  // A node of the manager whose variable is beyond the variables.
+  bdd_node* node = c.node();
+  node->id = 3;
+  EXPECT_EXIT(m.Bdd_eval_for_literal(bdd(&m, 1, node), literals.data()), ExitedWithCode(1),
               Eq("error in bddpp_manager::Bdd_eval(): unknown bdd type ...\n"));
-  stray.id = -3;
+  node->id = 2;
 }
 
 TEST_F(exits, name_of_a_handle_without_a_variable) {
@@ -112,12 +113,12 @@ TEST_F(exits, name_of_a_handle_without_a_variable) {
                  ", is not correct ...\n(typebdd = -3)\n"));
 }
 
+// Global ids are stored unsigned and cannot be negative: a missing child is
+// the one child without a global id.
 TEST_F(exits, signature_of_a_child_without_global_id) {
-  bdd_node bad;
-  bad.global_id = -4;
-  EXPECT_EXIT(zel::bdd_node_signature(0, 1, &bad, m.one_node), ExitedWithCode(1),
+  EXPECT_EXIT(zel::bdd_node_signature(0, 1, nullptr, m.one_node), ExitedWithCode(1),
               Eq("ERROR in bdd_node_signature(): then node have a bad global id!\n"));
-  EXPECT_EXIT(zel::bdd_node_signature(0, 1, m.one_node, &bad), ExitedWithCode(1),
+  EXPECT_EXIT(zel::bdd_node_signature(0, 1, m.one_node, nullptr), ExitedWithCode(1),
               Eq("ERROR in bdd_node_signature(): else node have a bad global id!\n"));
 }
 
@@ -144,7 +145,7 @@ TEST_F(exits, inconsistent_results_of_the_recursion) {
   std::swap(m.id_of_index[0], m.id_of_index[1]);
   const std::string report_end =
       "number of garbage collector calls: 0\n" + std::string(46, '-') + "\n";
-  const std::string broken_node = "if a (node: " + std::to_string(n->global_id) +
+  const std::string broken_node = "if a (node: " + std::to_string(n->global_id()) +
                                   ",index: 1)\n"
                                   "  b (node: 3,index: 0)\n"
                                   "else (not a)\n"

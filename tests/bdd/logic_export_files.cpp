@@ -94,7 +94,7 @@ void write_blif(bddpp_manager& m, const std::string& dir, const sample& s, const
   netlist << ".model netlist\n.inputs" << inputs_line(s.inputs) << "\n.outputs o\n";
   m.Bdd_clear_marks(s.f);
   m.Print_node_for_eval_BLIF("", "", "n", netlist, s.f.node());
-  netlist << ".names n_" << s.f.node()->global_id << " o\n"
+  netlist << ".names n_" << s.f.node()->global_id() << " o\n"
           << (s.f.link_type() == 1 ? "1 1" : "0 1") << "\n.end\n";
 }
 

@@ -45,7 +45,7 @@ std::string with_ids(std::string text, const std::map<std::string, const bdd_nod
   for (const auto& [key, node] : nodes) {
     const std::string marker = "{" + key + "}";
     for (std::size_t at; (at = text.find(marker)) != std::string::npos;)
-      text.replace(at, marker.size(), std::to_string(node->global_id));
+      text.replace(at, marker.size(), std::to_string(node->global_id()));
   }
   return text;
 }
@@ -203,7 +203,7 @@ TEST_F(logic_export, netlists_write_shared_nodes_once) {
 }
 
 TEST_F(logic_export, vhdl_inputs_and_root_names) {
-  std::string gid_a = std::to_string(a.node()->global_id);
+  std::string gid_a = std::to_string(a.node()->global_id());
   m.Bdd_global_clear_marks();
   EXPECT_EQ(text([&](std::ostream& out) {
               m.Print_node_for_eval_VHDL_input("in_", "(0)", "S", out, "a");
@@ -214,7 +214,7 @@ TEST_F(logic_export, vhdl_inputs_and_root_names) {
             "      S(" + gid_a + ") <= '0';\n");
   // Display names are what the helpers look for.
   m.Change_name_by_id(1, "bee");
-  std::string gid_b = std::to_string(b.node()->global_id);
+  std::string gid_b = std::to_string(b.node()->global_id());
   EXPECT_EQ(
       text([&](std::ostream& out) { m.Print_node_for_eval_VHDL_input("", "", "S", out, "bee"); }),
       "      S(" + gid_b + ") <= bee;\n");
@@ -225,7 +225,7 @@ TEST_F(logic_export, vhdl_inputs_and_root_names) {
       text([&](std::ostream& out) { m.Print_node_for_eval_VHDL_reset_input("S", out, "zz"); }), "");
 
   bdd f = m.Bdd_and(a, b);
-  std::string gid_f = std::to_string(f.node()->global_id);
+  std::string gid_f = std::to_string(f.node()->global_id());
   EXPECT_EQ(f.vhdl_node_name("S"), "S(" + gid_f + ")");
   EXPECT_EQ(m.Bdd_not(f).vhdl_node_name("sig"), "not sig(" + gid_f + ")");
   EXPECT_EQ(m.Bdd_zero().vhdl_node_name("S"), "not S(1)");
@@ -242,13 +242,13 @@ TEST_F(logic_export, lustre_nodes_used) {
   bdd_node::Lustre_writing_node_used(used.data(), f.node());
   bdd_node::Lustre_writing_node_used(used.data(), nullptr);
   std::vector<int> expected(used.size(), 0);
-  for (const bdd_node* n : {f.node(), f.node()->then_node}) expected[n->global_id] = 1;
+  for (const bdd_node* n : {f.node(), f.node()->then_node}) expected[n->global_id()] = 1;
   EXPECT_EQ(used, expected);
   EXPECT_EQ(g.node()->mark, 0);
   m.Bdd_global_clear_marks();
   std::fill(used.begin(), used.end(), 0);
   bdd_node::Lustre_writing_node_used(used.data(), f.node());
-  for (const bdd_node* n : {c.node(), m.one_node}) expected[n->global_id] = 1;
+  for (const bdd_node* n : {c.node(), m.one_node}) expected[n->global_id()] = 1;
   EXPECT_EQ(used, expected);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bdd/node_access.h"
 #include "bdd_test_support.h"
 
 namespace zel_test {
@@ -29,15 +30,15 @@ TEST(manager, new_manager_holds_only_the_terminal) {
   EXPECT_EQ(m.Map->size(), 0u);
   bdd_node* one = m.Bdd_node_one();
   EXPECT_EQ(one, m.one_node);
-  EXPECT_EQ(one->manager, &m);
-  EXPECT_EQ(one->global_id, 1);
+  EXPECT_EQ(one->manager(), &m);
+  EXPECT_EQ(one->global_id(), 1);
   EXPECT_EQ(one->id, -1);
   EXPECT_EQ(one->refs, 1);
   EXPECT_EQ(one->else_link_type, 1);
-  EXPECT_EQ(one->signature, -1);
+  EXPECT_EQ(one->signature(), -1);
   EXPECT_EQ(one->then_node, nullptr);
   EXPECT_EQ(one->else_node, nullptr);
-  EXPECT_TRUE(one->support.empty());
+  EXPECT_TRUE(one->support().empty());
   EXPECT_EQ(m.Bdd_one(), bdd(&m, 1, one));
   EXPECT_EQ(m.Bdd_zero(), bdd(&m, -1, one));
   EXPECT_EQ(m.Bdd_version(), "4.7");
@@ -46,13 +47,13 @@ TEST(manager, new_manager_holds_only_the_terminal) {
 
 TEST(manager, default_node_and_handle) {
   bdd_node node;
-  EXPECT_EQ(node.manager, nullptr);
+  EXPECT_EQ(node.manager(), nullptr);
   EXPECT_EQ(node.id, -3);
-  EXPECT_EQ(node.signature, -3);
+  EXPECT_EQ(node.signature(), -3);
   EXPECT_EQ(node.else_link_type, 1);
-  EXPECT_EQ(node.global_id, 0);
+  EXPECT_EQ(node.global_id(), 0);
   EXPECT_EQ(node.refs, 0);
-  EXPECT_EQ(node.number, 0);
+  EXPECT_EQ(node.number(), 0);
   EXPECT_EQ(node.mark, 0);
   // Nodes compare by variable, else link type and children.
   bdd_node other, child;
@@ -60,8 +61,7 @@ TEST(manager, default_node_and_handle) {
   other.then_node = &child;
   EXPECT_TRUE(node != other);
   node.then_node = &child;
-  node.global_id = 9;
-  node.signature = 12;
+  zel::bdd_node_writer::set_global_id(&node, 9);
   EXPECT_TRUE(node == other);
   other.else_link_type = -1;
   EXPECT_FALSE(node == other);
@@ -80,15 +80,15 @@ TEST(manager, variable_nodes_and_their_signatures) {
   ASSERT_NE(x.node(), nullptr);
   EXPECT_EQ(x.manager_ref(), &m);
   EXPECT_EQ(x.link_type(), 1);
-  EXPECT_EQ(x.node()->signature, 2097154);  // 2^21 + 2
-  EXPECT_EQ(y.node()->signature, 2199025352706);
-  EXPECT_EQ(x.node()->global_id, 2);
-  EXPECT_EQ(y.node()->global_id, 3);
+  EXPECT_EQ(x.node()->signature(), 2097154);  // 2^21 + 2
+  EXPECT_EQ(y.node()->signature(), 2199025352706);
+  EXPECT_EQ(x.node()->global_id(), 2);
+  EXPECT_EQ(y.node()->global_id(), 3);
   EXPECT_EQ(y.node()->id, 1);
   EXPECT_EQ(y.node()->then_node, m.one_node);
   EXPECT_EQ(y.node()->else_node, m.one_node);
   EXPECT_EQ(y.node()->else_link_type, -1);
-  EXPECT_EQ(y.node()->support.to_set(), std::set<long>{1});
+  EXPECT_EQ(y.node()->support(), std::set<long>{1});
   EXPECT_EQ(y.node()->refs, 1);  // the handle y
   EXPECT_EQ(m.var_nodes[1], y.node());
   EXPECT_EQ(m.assoc_nodes[1], y.node());
@@ -376,12 +376,12 @@ TEST(manager, find_or_create_normalises_and_shares) {
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(link, 1);
   EXPECT_EQ(n->id, 0);
-  EXPECT_EQ(n->global_id, 4);
+  EXPECT_EQ(n->global_id(), 4);
   EXPECT_EQ(n->else_link_type, -1);
   EXPECT_EQ(b->refs, 2);
-  EXPECT_EQ(n->support.to_set(), (std::set<long>{0, 1}));
-  EXPECT_EQ(n->signature, zel::bdd_node_signature(0, -1, b, b));
-  EXPECT_EQ(n->signature, (3LL << 21) | (3LL << 1));
+  EXPECT_EQ(n->support(), (std::set<long>{0, 1}));
+  EXPECT_EQ(n->signature(), zel::bdd_node_signature(0, -1, b, b));
+  EXPECT_EQ(n->signature(), (3LL << 21) | (3LL << 1));
   // The complemented then edge moves to the result: the same node, inverse link.
   link = 1;
   EXPECT_EQ(m.Find_or_create_bdd_node(0, -1, 1, b, b, link), n);
@@ -410,9 +410,9 @@ TEST(manager, find_or_create_refuses_children_out_of_order) {
 
 TEST(manager, signatures_of_special_values) {
   bdd_node t;
-  t.global_id = 5;
+  zel::bdd_node_writer::set_global_id(&t, 5);
   bdd_node e;
-  e.global_id = 9;
+  zel::bdd_node_writer::set_global_id(&e, 9);
   EXPECT_EQ(zel::bdd_node_signature(-1, 1, &t, &e), -1);
   EXPECT_EQ(zel::bdd_node_signature(-3, 1, nullptr, nullptr), -3);
   EXPECT_EQ(zel::bdd_node_signature(7, 1, &t, &e), (7LL << 41) | (5LL << 21) | (9LL << 1) | 1);
@@ -429,7 +429,7 @@ TEST(manager, map_listing_is_in_signature_order) {
   std::vector<bdd_node*> listed = m.Map->ordered();
   ASSERT_EQ(listed.size(), m.Map->size());
   for (size_t i = 1; i < listed.size(); ++i)
-    EXPECT_LT(listed[i - 1]->signature, listed[i]->signature);
+    EXPECT_LT(listed[i - 1]->signature(), listed[i]->signature());
 }
 
 // The counts that code outside the engine asks of the manager instead of
@@ -484,7 +484,7 @@ TEST(manager, map_integrate_and_suppress) {
   // The conjunction is built anew, not served from a remembered result.
   bdd g = m.Bdd_and(a, b);
   EXPECT_NE(g.node(), f.node());
-  EXPECT_GT(g.node()->global_id, f.node()->global_id);
+  EXPECT_GT(g.node()->global_id(), f.node()->global_id());
   // Integrating the first node again makes it the entry for that key.
   m.Map_integrate(f.node());
   EXPECT_TRUE(m.Map->holds(f.node()));
@@ -523,7 +523,7 @@ TEST(manager, garbage_collection_keeps_what_is_referenced) {
     todo.push_back(n->else_node);
   }
   for (bdd_node* n : map_nodes(m))
-    EXPECT_TRUE(reachable.count(n) || m.var_nodes[n->id] == n) << n->global_id;
+    EXPECT_TRUE(reachable.count(n) || m.var_nodes[n->id] == n) << n->global_id();
   // Operations after a collection still give canonical results.
   bdd again = m.Bdd_or(m.Bdd_and(v[2], m.Bdd_xor(v[4], v[3])), m.Bdd_and(v[1], v[0]));
   EXPECT_EQ(again, kept);
@@ -538,7 +538,7 @@ TEST(manager, garbage_collection_keeps_what_is_referenced) {
   // Global ids are never reused.
   long next = m.Bdd_total_size();
   bdd w = m.Bdd_and(m.Bdd_var_by_id(0), m.Bdd_var_by_id(1));
-  EXPECT_EQ(w.node()->global_id, next);
+  EXPECT_EQ(w.node()->global_id(), next);
 }
 
 TEST(manager, garbage_collection_of_a_few_nodes_among_many) {
@@ -615,8 +615,8 @@ TEST(manager, copy_construction_copies_variables_only) {
   EXPECT_EQ(copy.Map->size(), 3u);
   EXPECT_EQ(copy.gc_count, 0);
   for (long id = 0; id < 3; ++id) {
-    EXPECT_EQ(copy.var_nodes[id]->global_id, 2 + id);
-    EXPECT_EQ(copy.var_nodes[id]->manager, &copy);
+    EXPECT_EQ(copy.var_nodes[id]->global_id(), 2 + id);
+    EXPECT_EQ(copy.var_nodes[id]->manager(), &copy);
     EXPECT_EQ(copy.Name_var_by_id(id), source.Name_var_by_id(id));
     EXPECT_EQ(copy.index_of_id[id], source.index_of_id[id]);
   }

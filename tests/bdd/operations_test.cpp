@@ -411,5 +411,55 @@ TEST(operations, composition_needs_a_positive_literal) {
   EXPECT_EQ(m.Bdd_compose(m.Bdd_or(x, y), y, m.Bdd_not(x)), m.Bdd_one());
 }
 
+// ------------------------------------------------------------------ automatic collection
+
+// Builds the function of a truth table by Shannon expansion in index order,
+// one top-level if-then-else per node: each is a conjunction and a
+// disjunction of handles, where an automatic collection may run while the
+// cofactors built so far are held only by this recursion's handles.
+bdd build_from_table(bddpp_manager& m, const std::vector<bdd>& vars, const table& t,
+                     long index = 0) {
+  if (t == all_ones()) return m.Bdd_one();
+  if (t.none()) return m.Bdd_zero();
+  long id = m.id_of_index[index];
+  bdd high = build_from_table(m, vars, cofactor(t, id, true), index + 1);
+  bdd low = build_from_table(m, vars, cofactor(t, id, false), index + 1);
+  return m.Bdd_ite(vars[id], high, low);
+}
+
+// Off unless asked (the listings and counts then stay as they are); on, the
+// manager frees what no handle holds once its tables fill, and every
+// function still held keeps its value and its node: built again, it is the
+// same handle.
+TEST(operations, automatic_collection_frees_garbage_and_keeps_every_function_held) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    bddpp_manager m;
+    EXPECT_FALSE(m.Bdd_auto_gc_used());
+    m.Bdd_set_auto_gc(on);
+    EXPECT_EQ(m.Bdd_auto_gc_used(), on);
+    std::vector<bdd> vars;
+    for (int i = 0; i < kMaxVars; ++i) vars.push_back(m.New_var_last("x" + std::to_string(i)));
+    std::mt19937 rng(99);
+    std::vector<std::pair<bdd, table>> kept;
+    for (int k = 0; k < 400; ++k) {
+      table t;
+      for (unsigned v = 0; v < kValuations; ++v) t[v] = std::bernoulli_distribution(0.5)(rng);
+      bdd f = build_from_table(m, vars, t);
+      if (k % 20 == 0) kept.emplace_back(f, t);  // the others become garbage
+    }
+    if (on) {
+      EXPECT_GT(m.gc_count, 0);
+    } else {
+      EXPECT_EQ(m.gc_count, 0);
+    }
+    for (const auto& [f, t] : kept) {
+      EXPECT_EQ(truth_table(f), t);
+      EXPECT_EQ(build_from_table(m, vars, t), f);
+    }
+    expect_invariants(m);
+  }
+}
+
 }  // namespace
 }  // namespace zel_test
