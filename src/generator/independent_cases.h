@@ -56,7 +56,7 @@ class independent_cases_writer {
  private:
   const text_arena::ref& always_ref();
 
-  text_arena arena_{std::size_t{1} << 12, std::size_t{1} << 20};
+  text_arena arena_{std::size_t{1} << 12, std::size_t{1} << 25};
   text_arena::ref always_{};
   bool has_always_ = false;
   // The room of one state, kept from state to state.

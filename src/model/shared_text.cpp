@@ -6,6 +6,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "util/platform.h"
+
 namespace zel {
 
 namespace {
@@ -22,6 +24,9 @@ block* new_block(std::size_t capacity) {
   b->refs.store(1, std::memory_order_relaxed);
   b->capacity = static_cast<std::uint32_t>(capacity);
   b->used = 0;
+  // Blocks of megabytes are written once each, from start to end: in large
+  // pages, their first touches cost little.
+  platform::prefer_large_pages(b->bytes(), capacity);
   return b;
 }
 

@@ -17,7 +17,7 @@
 // wrote it or the container that held it is gone. Nothing in a block changes
 // once written; only its arena appends to it.
 //
-// Depends on the standard library only.
+// Depends on util's platform layer (for large pages) and the standard library.
 #pragma once
 
 #include <atomic>

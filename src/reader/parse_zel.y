@@ -62,7 +62,7 @@ struct star_entry {
 // them, and none takes a heap block of its own.
 class value_pools {
  public:
-  value_pools() : strings(std::size_t{1} << 12, std::size_t{1} << 22) {}
+  value_pools() : strings(std::size_t{1} << 12, std::size_t{1} << 25) {}
 
   text_arena strings;
 
@@ -128,9 +128,11 @@ class value_pools {
 %destructor { delete $$; } <run> <integers> <star> <stars> <points> <transition> <transitions>
 
 %code {
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -138,6 +140,7 @@ class value_pools {
 #include "reader/parse_zel.h"
 #include "reader/scanner.h"
 #include "reader/tokens.h"
+#include "util/platform.h"
 #include "util/stringpp.h"
 
 namespace zel {
@@ -242,6 +245,23 @@ List* list_of_one(Value&& value) {
 template <typename List, typename Value>
 List* append(List*& slot, Value&& value) {
   slot->push_back(std::forward<Value>(value));
+  return pass(slot);
+}
+
+// The transitions of a large file fill hundreds of megabytes: the list
+// doubles as a vector would, each new block asked for in large pages before
+// the transitions move in (platform.h), since first touches of fresh memory
+// are most of what such a list costs.
+list_transitions* append(list_transitions*& slot, zel_tpen_transition&& value) {
+  list_transitions& list = *slot;
+  if (list.size() == list.capacity()) {
+    list_transitions larger;
+    larger.reserve(std::max<std::size_t>(64, 2 * list.capacity()));
+    platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
+    std::move(list.begin(), list.end(), std::back_inserter(larger));
+    list.swap(larger);
+  }
+  list.push_back(std::move(value));
   return pass(slot);
 }
 
