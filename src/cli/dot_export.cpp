@@ -102,7 +102,7 @@ String dot_transition_label(const zel_tpen_fichier& automaton, int i) {
   } else if (priority != 0) {
     label = "<" + std::to_string(priority) + "> ";
   }
-  label += t.receptivite();
+  t.receptivite().append_to(label);
   if (!t.actions().empty()) label += " / " + action_list(automaton, t.actions());
   return label;
 }
@@ -164,8 +164,8 @@ void put_dot(const zel_tpen_fichier& automaton, std::ostream& os, const String& 
       }
       os << "  " << head << " [shape=point, label=\"\", pos=\"" << pinned(x, y) << "\"];\n";
     }
-    os << "  " << tail << " -> " << head << " [label=" << dot_quoted(dot_transition_label(automaton, i))
-       << "];\n";
+    os << "  " << tail << " -> " << head
+       << " [label=" << dot_quoted(dot_transition_label(automaton, i)) << "];\n";
   }
   os << "}\n";
 }

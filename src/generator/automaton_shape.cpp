@@ -32,8 +32,10 @@ double receptivity_bytes(double s, double name_length) {
   if (s < 2) return 0.0;
   const double literal = name_length + 9.0;
   const double text = s * (s + 1) / 2.0 * literal;
-  // Each text sits, with the transition's actions, in a block of its own,
-  // and its letters in another.
+  // Counted as if each text sat whole in a block of its own, with the
+  // transition's actions in another: the texts now share their state's
+  // beginning in blocks of texts (shared_text.h), so this bounds them from
+  // above.
   return text + s * (sizeof(String) + sizeof(transition_actions) + 2 * kBlockOverhead + 1);
 }
 

@@ -6,8 +6,10 @@
 
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "model/declarations.h"
+#include "model/shared_text.h"
 #include "util/lists.h"
 #include "util/random_source.h"
 
@@ -37,5 +39,31 @@ std::unique_ptr<String[]> build_independant_case(int count, int n,
 std::unique_ptr<String[]> build_independant_case(int count, int n,
                                                  const zel_declaration_variables* variables,
                                                  std::ostream& err, random_source& source);
+
+// The same conditions, drawn the same way, for many states: their texts go
+// into the writer's block of texts (shared_text.h), the negations of a state
+// written once and every other condition of the state keeping only its own
+// name after their beginning. A million conditions thus take no heap block
+// each. The texts stay readable after the writer is gone.
+class independent_cases_writer {
+ public:
+  // conditions gets count texts (none when count < 1).
+  void build(int count, int n, const zel_declaration_variables* variables, std::ostream& err,
+             random_source& source, std::vector<shared_text>& conditions);
+  // "1", the condition that always holds, written once.
+  shared_text always() { return text_arena::share(always_ref()); }
+
+ private:
+  const text_arena::ref& always_ref();
+
+  text_arena arena_{std::size_t{1} << 12, std::size_t{1} << 25};
+  text_arena::ref always_{};
+  bool has_always_ = false;
+  // The room of one state, kept from state to state.
+  String negations_;
+  std::vector<std::size_t> before_;
+  std::vector<int> chosen_at_;
+  std::vector<String> picked_;
+};
 
 }  // namespace zel

@@ -196,15 +196,16 @@ void distribute_receptivities(zel_tpen_fichier& automaton, int n, int inputs,
                               std::ostream& err) {
   const zel_tpen_etat* states = automaton.ma_table_etats();
   zel_tpen_transition* transitions = automaton.ma_table_transitions();
+  independent_cases_writer writer;
+  std::vector<shared_text> conditions;
   for (int k = 0; k < n; ++k) {
     const auto& post = states[k].transitions_post();
     const int s = static_cast<int>(post.size());
     if (s >= 2) {
-      const std::unique_ptr<String[]> conditions =
-          build_independant_case(s, inputs, input_table, err, source);
+      writer.build(s, inputs, input_table, err, source, conditions);
       for (int i = 0; i < s; ++i) transitions[post[i]].modif_receptivite(std::move(conditions[i]));
     } else if (s == 1) {
-      transitions[post[0]].modif_receptivite("1");
+      transitions[post[0]].modif_receptivite(writer.always());
     }
   }
 }

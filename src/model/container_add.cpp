@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/container.h"
+#include "util/platform.h"
 
 namespace zel {
 
@@ -26,12 +27,20 @@ void zel_tpen_fichier::append_transition_slot() {
   capacite_transitions_ = std::max(1, capacite_transitions_ * 2);
 }
 
+// A reserved table is written for the first time as it fills: in large pages
+// where the system offers them (platform.h), as first touches of fresh memory
+// are most of what a large table costs.
 void zel_tpen_fichier::reserve_etats(int n) {
-  if (n > 0) etats_.reserve(static_cast<std::size_t>(n));
+  if (n <= 0 || static_cast<std::size_t>(n) <= etats_.capacity()) return;
+  etats_.reserve(static_cast<std::size_t>(n));
+  platform::prefer_large_pages(etats_.data(), etats_.capacity() * sizeof(zel_tpen_etat));
 }
 
 void zel_tpen_fichier::reserve_transitions(int n) {
-  if (n > 0) transitions_.reserve(static_cast<std::size_t>(n));
+  if (n <= 0 || static_cast<std::size_t>(n) <= transitions_.capacity()) return;
+  transitions_.reserve(static_cast<std::size_t>(n));
+  platform::prefer_large_pages(transitions_.data(),
+                               transitions_.capacity() * sizeof(zel_tpen_transition));
 }
 
 void zel_tpen_fichier::register_new_transition() {

@@ -40,14 +40,15 @@ constexpr long long kTextBytesPerDeclaration = 64;
 
 // The names the receptivities of the test hold: every token, since the
 // scanner of the expression parser cuts them the same way, and the blank
-// that it makes of blanks at the end of a text. Views of the texts, which the
-// caller keeps unchanged while it asks.
-std::unordered_set<std::string_view> named_in(const zel_tpen_fichier& automaton,
-                                              const outgoing_transitions& outgoing) {
-  std::unordered_set<std::string_view> named;
+// that it makes of blanks at the end of a text. Asked only when the texts are
+// few beside the declarations, so each name is a copy.
+std::unordered_set<String> named_in(const zel_tpen_fichier& automaton,
+                                    const outgoing_transitions& outgoing) {
+  std::unordered_set<String> named;
   const zel_tpen_transition* table = automaton.ma_table_transitions();
+  String scratch;
   for (int id : outgoing.ids) {
-    const String& text = table[id].receptivite();
+    const std::string_view text = table[id].receptivite().view(scratch);
     const char* data = text.data();
     const std::size_t size = text.size();
     std::size_t p = 0;
@@ -59,7 +60,7 @@ std::unordered_set<std::string_view> named_in(const zel_tpen_fichier& automaton,
         break;
       }
       const std::size_t end = Stringtoken_end(data, size, p, ' ');
-      named.insert(std::string_view(data + p, end - p));
+      named.emplace(data + p, end - p);
       p = end;
     }
   }
@@ -80,7 +81,7 @@ std::vector<String> test_variables(const zel_tpen_fichier& automaton,
   const zel_tpen_transition* table = automaton.ma_table_transitions();
   for (int id : outgoing.ids) text_bytes += static_cast<long long>(table[id].receptivite().size());
   const bool only_named = declarations * kTextBytesPerDeclaration > text_bytes;
-  std::unordered_set<std::string_view> named;
+  std::unordered_set<String> named;
   if (only_named) named = named_in(automaton, outgoing);
   std::vector<String> names;
   auto keep = [&](String name) {
@@ -172,10 +173,10 @@ struct state_rules {
   int missing_level = 2;  // sum-of-products level of the uncovered valuations
 };
 
-// What the test found in one state. The receptivities refer to the
+// What the test found in one state. The transitions are those of the
 // transition table, which the state's test leaves untouched.
 struct state_outcome {
-  std::vector<const String*> unparsed;
+  std::vector<int> unparsed;  // the transitions whose receptivity did not parse
   // The entries of the receptivities whose function reached the node limit
   // or the end of the memory, then, when the comparison of the functions
   // did, its entry.
@@ -190,8 +191,11 @@ struct state_outcome {
 };
 
 // What the states share: the quick verdict and its room.
+// The state's receptivities are read as single texts, made in texts (their
+// room kept from state to state) from the two pieces a transition keeps.
 struct state_workspace {
   conjunction_check quick;
+  std::vector<String> texts;
   std::vector<const String*> receptivities;
 };
 
@@ -225,15 +229,22 @@ state_outcome test_state(test_manager& managers, const zel_tpen_fichier& automat
   const zel_tpen_transition* table = automaton.ma_table_transitions();
   const String& state_name = automaton.ma_table_etats()[j].mon_nom();
   try {
+    const int first = outgoing.start[j];
+    const std::size_t count = static_cast<std::size_t>(outgoing.start[j + 1] - first);
+    if (workspace.texts.size() < count) workspace.texts.resize(count);
     workspace.receptivities.clear();
-    for (int at = outgoing.start[j]; at < outgoing.start[j + 1]; ++at)
-      workspace.receptivities.push_back(&table[outgoing.ids[at]].receptivite());
+    for (std::size_t i = 0; i < count; ++i) {
+      String& text = workspace.texts[i];
+      text.clear();
+      table[outgoing.ids[first + static_cast<int>(i)]].receptivite().append_to(text);
+      workspace.receptivities.push_back(&text);
+    }
     if (workspace.quick.settles(manager, workspace.receptivities, rules.completeness)) return found;
     std::vector<bdd> functions;
     list_int priorities;
-    for (int at = outgoing.start[j]; at < outgoing.start[j + 1]; ++at) {
+    for (int at = first; at < outgoing.start[j + 1]; ++at) {
       const zel_tpen_transition& t = table[outgoing.ids[at]];
-      const String& text = t.receptivite();
+      const String& text = workspace.texts[static_cast<std::size_t>(at - first)];
       collection.when_crowded(manager);
       // An empty receptivity leaves the status unwritten: it counts as a
       // parsing error, not as a transition that never fires.
@@ -253,7 +264,7 @@ state_outcome test_state(test_manager& managers, const zel_tpen_fichier& automat
         throw std::bad_alloc();
       }
       if (status != 0) {
-        found.unparsed.push_back(&text);
+        found.unparsed.push_back(outgoing.ids[at]);
         continue;
       }
       functions.push_back(std::move(f));
@@ -600,8 +611,11 @@ int zel_tpen_fichier::test_determinisme(String& rapport) const {
     for (int j = 0; j < nbr_etats(); ++j) {
       state_outcome found = test_state(managers, *this, outgoing, j, rules, workspace);
       if (managers.between_states(found.exhausted())) workspace.quick.forget();
-      for (const String* text : found.unparsed)
-        rapport += "PARSING ERROR about transition :" + *text + "\n";
+      for (int id : found.unparsed) {
+        rapport += "PARSING ERROR about transition :";
+        ma_table_transitions()[id].receptivite().append_to(rapport);
+        rapport += '\n';
+      }
       rapport += found.unbuilt;
       // The entries of a state: behaviour not defined first, then the pairs.
       if (found.incomplete) {
@@ -640,8 +654,9 @@ int zel_tpen_fichier::test_determinisme_avec_auto_completion() {
     for (int j = 0; j < states; ++j) {
       state_outcome found = test_state(managers, *this, outgoing, j, rules, workspace);
       if (managers.between_states(found.exhausted())) workspace.quick.forget();
-      for (const String* text : found.unparsed)
-        std::cerr << "PARSING ERROR about transition :" << *text << std::endl;
+      for (int id : found.unparsed)
+        std::cerr << "PARSING ERROR about transition :" << ma_table_transitions()[id].receptivite()
+                  << std::endl;
       std::cerr << found.unbuilt;
       if (found.incomplete) {
         zel_tpen_transition completion(j, j, 0.0, 0.0);
@@ -665,7 +680,7 @@ void zel_tpen_fichier::element_neutre_transitions(const String& token) {
   change_modif_signature();
   zel_tpen_transition* table = ma_table_transitions();
   for (int i = 0; i < nbr_transitions(); ++i)
-    table[i].modif_receptivite(substitute_token(table[i].receptivite(), token, "1"));
+    table[i].modif_receptivite(substitute_token(table[i].receptivite().str(), token, "1"));
 }
 
 int zel_tpen_fichier::expression_valide(const String& texte) const {

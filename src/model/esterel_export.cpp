@@ -186,7 +186,7 @@ class star_writer {
   void write_suspend_conditions(const list_int& suspend, const char* prefix) {
     for (int t : suspend) {
       out_ += prefix;
-      out_ += strl5_recept(a_.ma_table_transitions()[t].receptivite());
+      out_ += strl5_recept(a_.ma_table_transitions()[t].receptivite().str());
       out_ += '\n';
     }
   }
@@ -212,7 +212,7 @@ class star_writer {
     for (int t : transitions) {
       const zel_tpen_transition& transition = a_.ma_table_transitions()[t];
       out_ += "             case ";
-      out_ += strl5_recept(transition.receptivite());
+      out_ += strl5_recept(transition.receptivite().str());
       out_ += " do\n";
       write_leaving(transition);
     }

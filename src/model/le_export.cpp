@@ -203,7 +203,7 @@ void zel_tpen_transition::append_le(String& out, const zel_tpen_etat* etats, int
     append_int(out, priorite_);
     out += ' ';
   }
-  const String& recept = receptivite();
+  const String recept = receptivite().str();
   out += is_data_expression(recept) ? " [value:" : " [";
   out += recept;
   out += "] ";
@@ -440,7 +440,7 @@ void write_sub_module(export_text& out, const zel_tpen_fichier& a, const String&
   declaration_set outputs;
   for (const int* t = first; t != last; ++t) {
     const zel_tpen_transition& transition = a.ma_table_transitions()[*t];
-    gathering.receptivity(transition.receptivite(), inputs);
+    gathering.receptivity(transition.receptivite().str(), inputs);
     gathering.actions(transition.actions(), outputs);
   }
   for (int s : component) {

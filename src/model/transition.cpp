@@ -40,7 +40,11 @@ bool names_text(const transition_actions& ids, const String* table, int count, c
 
 }  // namespace
 
-zel_tpen_transition::zel_tpen_transition() { own_extras().receptivite = "???"; }
+zel_tpen_transition::zel_tpen_transition() {
+  // Every default transition shares the one text.
+  static const shared_text unknown("???");
+  receptivite_ = unknown;
+}
 
 zel_tpen_transition::zel_tpen_transition(int amont, int aval, double x_recep, double y_recep)
     : posx_recep_(x_recep), posy_recep_(y_recep), amont_(amont), aval_(aval) {}
@@ -83,7 +87,8 @@ zel_tpen_transition::zel_tpen_transition(int amont, int aval, int type_trans, do
 }
 
 zel_tpen_transition::zel_tpen_transition(const zel_tpen_transition& other)
-    : extras_(other.extras_ ? std::make_unique<extras>(*other.extras_) : nullptr),
+    : receptivite_(other.receptivite_),
+      actions_(other.actions_),
       posx_recep_(other.posx_recep_),
       posy_recep_(other.posy_recep_),
       points_(other.points_),
@@ -97,38 +102,14 @@ zel_tpen_transition& zel_tpen_transition::operator=(const zel_tpen_transition& o
   return *this;
 }
 
-const String& zel_tpen_transition::receptivite() const {
-  // Shared by every transition without a receptivity.
-  static const String no_receptivity;
-  return extras_ ? extras_->receptivite : no_receptivity;
-}
-
-const transition_actions& zel_tpen_transition::actions() const {
-  static const transition_actions no_actions;
-  return extras_ ? extras_->actions : no_actions;
-}
-
-zel_tpen_transition::extras& zel_tpen_transition::own_extras() {
-  if (!extras_) extras_ = std::make_unique<extras>();
-  return *extras_;
-}
-
-// A text already stored is changed in place, so that a reference obtained
-// from receptivite() keeps reading it.
 void zel_tpen_transition::modif_receptivite(const String& text) {
-  if (extras_ || !text.empty()) own_extras().receptivite = text;
+  receptivite_ = shared_text(text);
 }
 
-void zel_tpen_transition::modif_receptivite(String&& text) {
-  if (extras_ || !text.empty()) own_extras().receptivite = std::move(text);
-}
-
-void zel_tpen_transition::modif_actions(const list_int& actions) {
-  if (extras_ || !actions.empty()) own_extras().actions = actions;
-}
+void zel_tpen_transition::modif_actions(const list_int& actions) { actions_ = actions; }
 
 void zel_tpen_transition::add_actions(const list_int& actions) {
-  if (!actions.empty()) own_extras().actions.append(actions.data(), actions.size());
+  actions_.append(actions.data(), actions.size());
 }
 
 void zel_tpen_transition::translate_ident_etats(int n) {
@@ -147,13 +128,11 @@ bool zel_tpen_transition::existe_action(const String* table_actions, int nbr_act
 }
 
 void zel_tpen_transition::translate_ident_actions(int n) {
-  if (extras_) rebuild_reversed(extras_->actions, [=](int id) { return id + n; });
+  rebuild_reversed(actions_, [=](int id) { return id + n; });
 }
 
 void zel_tpen_transition::replace_action(int old_id, int new_id) {
-  if (extras_) {
-    rebuild_reversed(extras_->actions, [=](int id) { return id == old_id ? new_id : id; });
-  }
+  rebuild_reversed(actions_, [=](int id) { return id == old_id ? new_id : id; });
 }
 
 void zel_tpen_transition::add_point(double x, double y) {
@@ -218,10 +197,13 @@ void zel_tpen_transition::aligne_points(const zel_tpen_etat* etats, int nbr_etat
 }
 
 int zel_tpen_transition::test_syntaxe_receptivite() const {
-  const String& text = receptivite();
-  if (text.find('/') != String::npos) return 1;
-  const auto opening = std::count(text.begin(), text.end(), '(');
-  const auto closing = std::count(text.begin(), text.end(), ')');
+  long opening = 0;
+  long closing = 0;
+  for (const std::string_view piece : {receptivite_.head(), receptivite_.tail()}) {
+    if (piece.find('/') != std::string_view::npos) return 1;
+    opening += std::count(piece.begin(), piece.end(), '(');
+    closing += std::count(piece.begin(), piece.end(), ')');
+  }
   return opening != closing ? 2 : 0;
 }
 
@@ -279,8 +261,7 @@ char* zel_tpen_transition::write_zel(char* out, int modele) const {
   *out++ = ' ';
   out = write_int(out, priorite_);
   out = put_literal(out, " \"");
-  const String& text = receptivite();
-  out = put_text(out, text.data(), text.size());
+  out = receptivite_.copy_to(out);
   out = put_literal(out, "\" / ");
   const transition_actions& ids = actions();
   for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/compact_list.h"
+#include "model/shared_text.h"
 #include "util/lists.h"
 
 namespace zel {
@@ -54,7 +55,7 @@ class zel_tpen_transition {
 
   int mon_type_trans() const { return type_trans_; }
   int ma_priorite() const { return priorite_; }
-  String ma_receptivite() const { return receptivite(); }
+  String ma_receptivite() const { return receptivite_.str(); }
   double posx_receptivite() const { return posx_recep_; }
   double posy_receptivite() const { return posy_recep_; }
   list_double liste_positions() const { return points_.to_vector(); }
@@ -65,15 +66,17 @@ class zel_tpen_transition {
 
   // Read-only views for code that walks many transitions; both lists iterate
   // like the vectors above and convert to them. The receptivity read here
-  // follows later changes once the transition has a non-empty one.
-  const String& receptivite() const;
+  // follows later changes; it reads as one text (str()) or as two pieces.
+  const shared_text& receptivite() const { return receptivite_; }
   const transition_points& points() const { return points_; }
-  const transition_actions& actions() const;
+  const transition_actions& actions() const { return actions_; }
 
   void modif_type_trans(int k) { type_trans_ = k; }
   void modif_priorite(int p) { priorite_ = p; }
   void modif_receptivite(const String& text);
-  void modif_receptivite(String&& text);
+  void modif_receptivite(const char* text) { modif_receptivite(String(text)); }
+  // A text kept in a block of texts (shared_text.h): no copy of its bytes.
+  void modif_receptivite(shared_text text) { receptivite_ = std::move(text); }
   void modif_actions(const list_int& actions);
   void add_actions(const list_int& actions);
   // The container's pre and post lists are not updated by these.
@@ -150,15 +153,11 @@ class zel_tpen_transition {
  private:
   int point_count() const { return static_cast<int>(points_.size() / 2); }
 
-  // What the transitions of a bare graph, millions of them, do without: a
-  // receptivity and actions. They take room only once one is set.
-  struct extras {
-    String receptivite;
-    transition_actions actions;
-  };
-  extras& own_extras();
-
-  std::unique_ptr<extras> extras_;
+  // The receptivity lives in a block of texts, shared with other transitions
+  // (shared_text.h), and a few actions inside the transition: a transition
+  // with both takes no heap block of its own.
+  shared_text receptivite_;
+  transition_actions actions_;
   double posx_recep_ = 0.0;
   double posy_recep_ = 0.0;
   transition_points points_;  // x1, y1, x2, y2, ...

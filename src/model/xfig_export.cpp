@@ -238,7 +238,7 @@ void zel_tpen_transition::append_xfig(String& out, const zel_tpen_etat* etats, i
     append_int(out, priorite_);
     out += "> ";
   }
-  out += receptivite();
+  receptivite().append_to(out);
   if (!actions().empty()) {
     out += '/';
     append_action_names(out, actions(), table_actions, nbr_actions, ",");

@@ -32,6 +32,7 @@
 
 #include "model/container.h"
 #include "model/declarations.h"
+#include "model/shared_text.h"
 #include "model/state.h"
 #include "model/transition.h"
 #include "util/lists.h"
@@ -56,8 +57,15 @@ struct star_entry {
 // their short lists) while only a few live at once: a released one waits
 // here to be handed out again instead of going back to the allocator. A
 // spare holds whatever it held last; whoever takes it sets it first.
+// Quoted strings go into the load's block of texts (shared_text.h) as they
+// are read, the receptivities to stay there: a large file holds millions of
+// them, and none takes a heap block of its own.
 class value_pools {
  public:
+  value_pools() : strings(std::size_t{1} << 12, std::size_t{1} << 25) {}
+
+  text_arena strings;
+
   template <typename T>
   static constexpr bool pooled =
       std::is_same_v<T, String> || std::is_same_v<T, list_int> ||
@@ -92,6 +100,7 @@ class value_pools {
   int integer;
   double real;
   zel::String* text;
+  zel::text_arena::ref quoted;
   zel::list_String* texts;
   zel::zel_declaration_variables* variable;
   zel::list_declaration_variables* variables;
@@ -119,9 +128,11 @@ class value_pools {
 %destructor { delete $$; } <run> <integers> <star> <stars> <points> <transition> <transitions>
 
 %code {
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -129,6 +140,7 @@ class value_pools {
 #include "reader/parse_zel.h"
 #include "reader/scanner.h"
 #include "reader/tokens.h"
+#include "util/platform.h"
 #include "util/stringpp.h"
 
 namespace zel {
@@ -175,8 +187,7 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& 
       value->text->assign(text, length);
       break;
     case STRING_CODE:
-      value->text = pools.get<String>();
-      value->text->assign(text + 1, length - 2);
+      value->quoted = pools.strings.store(std::string_view(text + 1, length - 2));
       break;
     case TOKEN_TOO_LONG_CODE:
       // No rule takes it: the parse stops with this message rather than the
@@ -237,6 +248,23 @@ List* append(List*& slot, Value&& value) {
   return pass(slot);
 }
 
+// The transitions of a large file fill hundreds of megabytes: the list
+// doubles as a vector would, each new block asked for in large pages before
+// the transitions move in (platform.h), since first touches of fresh memory
+// are most of what such a list costs.
+list_transitions* append(list_transitions*& slot, zel_tpen_transition&& value) {
+  list_transitions& list = *slot;
+  if (list.size() == list.capacity()) {
+    list_transitions larger;
+    larger.reserve(std::max<std::size_t>(64, 2 * list.capacity()));
+    platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
+    std::move(list.begin(), list.end(), std::back_inserter(larger));
+    list.swap(larger);
+  }
+  list.push_back(std::move(value));
+  return pass(slot);
+}
+
 // The header's numeric model: n + 1 above 0. Wraps like the 32-bit sum rather
 // than overflowing on the largest number.
 int numeric_model(int n) {
@@ -287,10 +315,10 @@ void give_back(value_pools& pools, T*& slot) {
 // a transition holds.
 zel_tpen_transition* make_transition(value_pools& pools, int amont, int aval, int kind,
                                      list_double*& points, double x, double y, int priority,
-                                     String*& receptivity, list_int*& actions) {
+                                     const text_arena::ref& receptivity, list_int*& actions) {
   zel_tpen_transition* t = fresh<zel_tpen_transition>(pools, amont, aval, kind, *points, x, y);
   t->modif_priorite(priority);
-  t->modif_receptivite(take(pools, receptivity));
+  t->modif_receptivite(text_arena::share(receptivity));
   t->modif_actions(*actions);
   give_back(pools, points);
   give_back(pools, actions);
@@ -387,9 +415,10 @@ void zel_grammar::error(const std::string& message) { zelerror(message.c_str());
 %token <integer> NUMBER_TOKEN 294
 %token <real> DNUMBER_TOKEN 295
 %token <text> WORD_TOKEN 296
-%token <text> STRING_TOKEN 297
+%token <quoted> STRING_TOKEN 297
 
-%type <text> mot nom_module identword typeinoutput chaine chaine_condition_recep nom_etat
+%type <text> mot nom_module identword typeinoutput chaine nom_etat
+%type <quoted> chaine_condition_recep
 %type <integer> ident modele type_etat action_associe
 %type <real> coord xpos_etat ypos_etat
 %type <variable> inoutput
@@ -774,7 +803,12 @@ liste_mots:
 ;
 
 chaine:
-  STRING_TOKEN { zp.trace_token(31, 1); $$ = pass($1); }
+  STRING_TOKEN {
+    zp.trace_token(31, 1);
+    $$ = pools.get<String>();
+    $$->assign(text_arena::head_of($1));
+    $$->append(text_arena::tail_of($1));
+  }
 ;
 
 corps:
@@ -910,7 +944,7 @@ ident:
 ;
 
 chaine_condition_recep:
-  STRING_TOKEN { zp.trace_token(47, 1); $$ = pass($1); }
+  STRING_TOKEN { zp.trace_token(47, 1); $$ = $1; }
 ;
 
 liste_points:

@@ -135,7 +135,23 @@ void block_writer::write_out(const char* bytes, std::size_t n) {
     }
     bytes += done;
     n -= static_cast<std::size_t>(done);
+    written_ += static_cast<std::size_t>(done);
   }
+  start_write_back();
+}
+
+// A temporary file synced before its rename: the bytes written so far are
+// sent to the disk every few megabytes, while the writer goes on, so that the
+// sync at the end waits for the last ones only rather than for the whole file.
+// A hint; the sync decides, and reports any failure.
+void block_writer::start_write_back() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+  if (!sync_ || temporary_.empty() || written_ - handed_to_disk_ < kWriteBackStep) return;
+  sync_file_range(fd_, static_cast<off_t>(handed_to_disk_),
+                  static_cast<off_t>(written_ - handed_to_disk_), SYNC_FILE_RANGE_WRITE);
+  handed_to_disk_ = written_;
+#endif
 }
 
 void block_writer::append(const char* bytes, std::size_t n) {
@@ -165,6 +181,8 @@ bool block_writer::open(const String& path, const write_options& options, String
   temporary_.clear();
   block_size_ = std::max<std::size_t>(options.block_size, 1);
   sync_ = options.sync_before_rename;
+  written_ = 0;
+  handed_to_disk_ = 0;
   // What a failed open's caller wrote before is dropped with the block.
   block_.resize(block_size_);
   const bool ok = options.through_temporary ? open_temporary(options) : open_in_place(options);

@@ -178,6 +178,7 @@ class block_writer {
   void write_out(const char* bytes, std::size_t n);
   void fail(const String& reason);
   void fail_with_error(int error);
+  void start_write_back();
   bool open_in_place(const write_options& options);
   bool open_temporary(const write_options& options);
   // Closes the file; with a temporary file, renames it into place when keep
@@ -188,7 +189,7 @@ class block_writer {
   std::ostream stream_;
   int fd_ = -1;
   std::ostream* sink_ = nullptr;  // when opened onto a stream
-  bool opened_ = false;  // open() was called since the last close
+  bool opened_ = false;           // open() was called since the last close
   bool failed_ = false;
   String reason_;
   String target_;         // the file to write or replace
@@ -196,6 +197,8 @@ class block_writer {
   int signal_slot_ = -1;  // its registration for removal by a fatal signal
   std::size_t block_size_ = write_options::kDefaultBlockSize;
   bool sync_ = true;
+  std::size_t written_ = 0;         // bytes in the file so far
+  std::size_t handed_to_disk_ = 0;  // of which write-back was started
 };
 
 // Writes text to path as the whole content of the file, with the given

@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,8 +73,8 @@ namespace {
 
 void fill_file_info(const struct stat& st, file_info* info) {
   if (info == nullptr) return;
-  info->kind = S_ISREG(st.st_mode)   ? file_kind::regular
-               : S_ISDIR(st.st_mode) ? file_kind::directory
+  info->kind = S_ISREG(st.st_mode)    ? file_kind::regular
+               : S_ISDIR(st.st_mode)  ? file_kind::directory
                : S_ISLNK(st.st_mode)  ? file_kind::symbolic_link
                : S_ISFIFO(st.st_mode) ? file_kind::fifo
                                       : file_kind::other;
@@ -220,6 +221,23 @@ double usable_memory_bytes() {
     }
   }
   return bytes;
+}
+
+void prefer_large_pages(void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  // The x86-64 and arm64 large page with 4 KB pages; madvise itself takes
+  // any page-aligned range, the system fills the large pages that fit in it.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+  if (bytes < kLargePage || last <= first) return;
+  // Refused (no such pages, an old kernel): the pages stay small.
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
 }
 
 }  // namespace zel::platform

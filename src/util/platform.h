@@ -9,6 +9,7 @@
 // process.h: the other files of util that talk to the system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -113,5 +114,14 @@ void forget_on_signal(int slot);
 // memory, or less when the address space or data size of the process is
 // limited.
 double usable_memory_bytes();
+
+// Asks that the pages of [start, start + bytes), memory not yet written,
+// come in large pages where the system offers them (Linux transparent huge
+// pages): a table of tens of megabytes then costs a few hundred first-touch
+// faults instead of tens of thousands, and on a virtual machine a fault costs
+// far more than the writes to the page. Only whole large pages inside the
+// range are concerned; a range smaller than one, or a system without them,
+// is left as it is. A hint: nothing is ever wrong without it.
+void prefer_large_pages(void* start, std::size_t bytes);
 
 }  // namespace zel::platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,48 @@ TEST(independent_cases, refused_calls_write_one_line_and_give_empty_texts) {
     const outcome o = call(c.count, c.n, 1);
     EXPECT_EQ(o.err, c.err) << "count " << c.count << " n " << c.n;
     EXPECT_EQ(o.conditions, std::vector<std::string>(std::max(0, c.count), ""));
+  }
+}
+
+// The writer of many states gives, state after state, the texts, the error
+// lines and the draws of the one-state form, refusals included; its texts
+// read back whole once the writer is gone.
+TEST(independent_cases, writer_matches_the_texts_state_by_state) {
+  const std::vector<zel_declaration_variables> table = inputs(40);
+  const struct {
+    int count;
+    int n;
+  } states[] = {{2, 40},  {41, 40}, {7, 3},   {1, 0}, {1, 40},  {3, 0}, {0, 4},
+                {30, 40}, {-2, 4},  {12, 12}, {5, 3}, {40, 40}, {2, 1}, {13, 13}};
+  random_source expected_source(99);
+  random_source writer_source(99);
+  std::vector<std::vector<std::string>> expected;
+  std::vector<std::vector<shared_text>> written;
+  std::string expected_err;
+  std::string writer_err;
+  {
+    independent_cases_writer writer;
+    for (int round = 0; round < 40; ++round) {  // enough states to fill several blocks
+      for (const auto& s : states) {
+        std::ostringstream err;
+        const std::unique_ptr<String[]> texts =
+            build_independant_case(s.count, s.n, table.data(), err, expected_source);
+        expected.emplace_back(texts.get(), texts.get() + std::max(0, s.count));
+        expected_err += err.str();
+        std::ostringstream werr;
+        written.emplace_back();
+        writer.build(s.count, s.n, table.data(), werr, writer_source, written.back());
+        writer_err += werr.str();
+      }
+    }
+  }
+  EXPECT_EQ(writer_err, expected_err);
+  EXPECT_EQ(writer_source.draw(), expected_source.draw());
+  ASSERT_EQ(written.size(), expected.size());
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    ASSERT_EQ(written[k].size(), expected[k].size()) << "state " << k;
+    for (std::size_t i = 0; i < written[k].size(); ++i)
+      EXPECT_EQ(written[k][i].str(), expected[k][i]) << "state " << k << " condition " << i;
   }
 }
 

@@ -178,7 +178,7 @@ void check_automaton(const built& b, const automaton_shape& s) {
     }
     std::vector<cube> cubes;
     for (int id : post) {
-      const std::optional<cube> c = read_condition(t[id].receptivite());
+      const std::optional<cube> c = read_condition(t[id].ma_receptivite());
       ASSERT_TRUE(c.has_value()) << "transition " << id << ": " << t[id].receptivite();
       for (const auto& l : *c) EXPECT_EQ(declared.count(l.name), 1u) << l.name;
       cubes.push_back(*c);
@@ -387,8 +387,8 @@ TEST(random_automaton, four_states_half_density_one_input) {
     for (int k = 0; k < 3; ++k) {
       const list_int post = a.ma_table_etats()[k].mes_transitions_post();
       ASSERT_EQ(post.size(), 2u);
-      const std::set<std::string> conditions = {a.ma_table_transitions()[post[0]].receptivite(),
-                                                a.ma_table_transitions()[post[1]].receptivite()};
+      const std::set<std::string> conditions = {a.ma_table_transitions()[post[0]].ma_receptivite(),
+                                                a.ma_table_transitions()[post[1]].ma_receptivite()};
       EXPECT_EQ(conditions, (std::set<std::string>{"I0", "not I0"}));
     }
     const list_int last = a.ma_table_etats()[3].mes_transitions_post();

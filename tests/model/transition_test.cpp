@@ -176,7 +176,7 @@ TEST(transition, receptivity_kept_or_emptied) {
   zel_tpen_transition t(0, 1, 0, 0);
   EXPECT_EQ(t.receptivite(), "");
   t.modif_receptivite("I0 and I1");
-  const String& stored = t.receptivite();
+  const shared_text& stored = t.receptivite();
   t.modif_receptivite(String("not I0"));
   EXPECT_EQ(stored, "not I0");
   t.modif_receptivite("");

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# vortigen and the loader against cat, on the 1,000,000-transition shape
+# (10,000 states, density 1 %, 99 inputs, 5 outputs):
+#   vortigen (its determinism test and its safe write included) against cat
+#   copying vortigen's own output file;
+#   the loader (bench_load_file: one load, its load log written, the process
+#   from start to end) against cat reading the same file to /dev/null.
+# Each figure is the median of the rounds; the runs of a round follow each
+# other, and the builds given take turns round by round, so a busy machine
+# weighs on all of them alike. Prints per build: seconds, the ratio to cat,
+# edges (transitions) per second, MB/s of the file and the peak memory.
+# Nothing is asserted.
+#
+# usage: cat_floor.sh [-r rounds] [-s "N D I O"] <release build dir>...
+set -euo pipefail
+rounds=5
+shape="10000 1 99 5"
+while getopts "r:s:" option; do
+  case $option in
+    r) rounds=$OPTARG ;;
+    s) shape=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+if [ $# -lt 1 ]; then
+  echo "usage: cat_floor.sh [-r rounds] [-s \"N D I O\"] <release build dir>..." >&2
+  exit 2
+fi
+timer=/usr/bin/time
+if [ ! -x "$timer" ]; then
+  echo "cat_floor.sh needs GNU time (/usr/bin/time, Debian package \"time\")" >&2
+  exit 1
+fi
+builds=()
+for b in "$@"; do builds+=("$(realpath "$b")"); done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# "wall_seconds peak_kilobytes" of a command, into the file $1.
+timed() {
+  local into=$1
+  shift
+  "$timer" -o "$into" -f "%e %M" "$@"
+}
+
+# median of the numbers on standard input
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+for ((r = 0; r < rounds; ++r)); do
+  for i in "${!builds[@]}"; do
+    b=${builds[$i]}
+    d="$out/$i"
+    mkdir -p "$d"
+    # shellcheck disable=SC2086
+    (cd "$d" && env -u DISPLAY "$timer" -o "$d/gen.time" -f "%e %M" "$b/vortigen" m $shape \
+      >/dev/null 2>&1)
+    cat "$d/gen.time" >>"$d/gen.all"
+    stat -c %s "$d/m.zel" >"$d/bytes"
+    timed "$d/copy.time" sh -c "cat '$d/m.zel' >'$d/copy.zel'"
+    cat "$d/copy.time" >>"$d/copy.all"
+    rm -f "$d/copy.zel"
+    timed "$d/load.time" "$b/bench_load_file" "$d/m.zel" >/dev/null 2>>"$d/load.lines"
+    cat "$d/load.time" >>"$d/load.all"
+    timed "$d/read.time" sh -c "cat '$d/m.zel' >/dev/null"
+    cat "$d/read.time" >>"$d/read.all"
+    rm -f "$d/m.zel" "$d/m.zel.log"
+  done
+done
+
+transitions=$(awk -v s="$shape" 'BEGIN { split(s, a, " "); m = int(a[1] * a[2] / 100);
+  print a[1] * (m > 1 ? m : 1) }')
+echo "shape \"$shape\" ($transitions transitions), medians of $rounds rounds"
+printf '%-34s %8s %8s %7s %12s %8s %8s %8s\n' "" seconds "cat s" ratio "edges/s" "MB/s" \
+  "peak MB" "file MB"
+for i in "${!builds[@]}"; do
+  d="$out/$i"
+  bytes=$(cat "$d/bytes")
+  for what in gen load; do
+    if [ $what = gen ]; then floor=copy; label="vortigen / cat copy"; else floor=read; label="loader / cat read"; fi
+    s=$(cut -d' ' -f1 "$d/$what.all" | median)
+    c=$(cut -d' ' -f1 "$d/$floor.all" | median)
+    kb=$(cut -d' ' -f2 "$d/$what.all" | median)
+    awk -v label="$label" -v s="$s" -v c="$c" -v kb="$kb" -v t="$transitions" -v bytes="$bytes" \
+      'BEGIN { printf "%-34s %8.2f %8.2f %6.1fx %12.0f %8.0f %8.0f %8.0f\n", label, s, c,
+        (c > 0 ? s / c : 0), (s > 0 ? t / s : 0), (s > 0 ? bytes / 1e6 / s : 0), kb / 1024,
+        bytes / 1e6 }'
+  done
+  echo "  build: ${builds[$i]}"
+done
