@@ -270,7 +270,7 @@ void put_transitions(const zel_tpen_fichier& a, list_String& lines) {
                    state_name(a, t.mon_ident_etat_amont()),
                    state_name(a, t.mon_ident_etat_aval()),
                    std::to_string(t.ma_priorite()),
-                   t.receptivite(),
+                   t.receptivite().str(),
                    action_names(a, t.actions())};
         })
       .write(lines);

@@ -106,7 +106,7 @@ const automaton_simulation::compiled_state& automaton_simulation::compiled(int s
     // An empty receptivity leaves the status unwritten: like the determinism
     // test, it counts as one that does not parse.
     int status = 1;
-    bdd f = engine_->manager.Parse_expression(table[id].receptivite(), status);
+    bdd f = engine_->manager.Parse_expression(table[id].receptivite().str(), status);
     if (status != 0) {
       c.unparsed.push_back(id);
       continue;
@@ -223,7 +223,7 @@ String simulation_problem(const zel_tpen_fichier& automaton, const step_result& 
       for (int id : result.transitions) {
         if (!text.empty()) text += "; ";
         text += "the receptivity of transition " + std::to_string(id) +
-                " does not parse: " + automaton.ma_table_transitions()[id].receptivite();
+                " does not parse: " + automaton.ma_table_transitions()[id].receptivite().str();
       }
       return where + ": " + text;
     }

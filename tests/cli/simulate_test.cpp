@@ -69,7 +69,7 @@ String reference_trace(const zel_tpen_fichier& a, const std::vector<std::vector<
       const zel_tpen_transition& tr = a.ma_table_transitions()[t];
       if (tr.mon_ident_etat_amont() != current) continue;
       leaving = true;
-      const auto condition = read_condition(tr.receptivite());
+      const auto condition = read_condition(tr.receptivite().str());
       EXPECT_TRUE(condition) << tr.receptivite();
       if (!condition) return "";
       bool holds = true;

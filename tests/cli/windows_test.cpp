@@ -172,7 +172,7 @@ TEST_F(zel_windows, simulate_steps_with_go_and_init) {
   for (int t = 0; t < automaton_->nbr_transitions(); ++t) {
     const zel_tpen_transition& tr = automaton_->ma_table_transitions()[t];
     if (tr.mon_ident_etat_amont() != 0) continue;
-    const auto condition = testing_conditions::read_condition(tr.receptivite());
+    const auto condition = testing_conditions::read_condition(tr.receptivite().str());
     ASSERT_TRUE(condition) << tr.receptivite();
     bool holds = true;
     for (const auto& literal : *condition) holds = holds && !literal.positive;
