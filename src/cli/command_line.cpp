@@ -183,6 +183,23 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
       ->add_option("--text", report_text, "Write the report as text to OUT, - for standard output")
       ->type_name("OUT");
 
+  // CLI11 would answer an unknown word in the place of the subcommand with
+  // "A subcommand is required"; name the word and the subcommands instead.
+  if (argc > 1 && argv[1][0] != '-') {
+    String known;
+    bool found = false;
+    for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
+      if (sub->check_name(argv[1])) found = true;
+      known += known.empty() ? "" : ", ";
+      known += sub->get_name();
+    }
+    if (!found) {
+      err << "zel: error: unknown subcommand \"" << argv[1] << "\" (one of " << known << ")\n"
+          << "Run \"zel --help\" for more information.\n";
+      return kUsage;
+    }
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

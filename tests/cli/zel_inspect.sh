@@ -32,7 +32,7 @@ report "zel without a subcommand"
 
 run frobnicate
 expect "status" status_is 2
-expect "message" holds "$work/err" "zel: error: "
+expect "message" holds "$work/err" 'zel: error: unknown subcommand "frobnicate" (one of generate, check, export, dump, stats, view, simulate, report)'
 report "zel with an unknown subcommand"
 
 # ---------------------------------------------------------------- dump
