@@ -33,6 +33,7 @@
 #include "generator/condition_check.h"
 #include "model/container.h"
 #include "reader/parse_zel.h"
+#include "scratch_dir.h"
 
 namespace zel::cli {
 namespace {
@@ -212,69 +213,16 @@ TEST_F(zel_windows, simulate_steps_with_go_and_init) {
 //
 // s0 --a / O--> s1 (which emits O), s0 --b, priority 1--> s2, s0 --not a and
 // not b--> s0, s1 --1--> s0, s2 --a and b / O--> s1, s2 --a--> s2.
-constexpr const char* kSmall = R"(Name: small : basic_model:;
-
-Type:
-bool
-;
-
-Input:
-a: bool,
-b: bool
-;
-
-Sensor:
-;
-
-Output:
-O: bool
-;
-
-Local:
-;
-
-Variable:
-;
-
-Run:
-;
-
-Function:
-;
-
-Constant:
-;
-
-Pre:
-;
-
-Action:
-"O"
-;
-
-Star:
-NS: "s0" 3 2 : -1 :  ,
-NS: "s1" 8 2 : -1 : 0  ,
-FS: "s2" 13 2 : -1 :  
-;
-
-Transition:
-From: -1 To: 0 By: 1,2 : 2 1 0 "1" / ,
-From: 0 To: 1 By: : 5.5 2 0 "a" / 0,
-From: 0 To: 2 By: : 8 3 1 "b" / ,
-From: 0 To: 0 By: : 3 3 0 "not a and not b" / ,
-From: 1 To: 0 By: : 5.5 1 0 "1" / ,
-From: 2 To: 1 By: : 10.5 2 0 "a and b" / 0,
-From: 2 To: 2 By: : 13 3 0 "a" / 
-;
-)";
+// The fixture is tests/cli/data/small.zel, which zel_simulate.sh runs too.
 
 TEST(zel_simulation_window, steps_outputs_and_a_non_deterministic_state) {
   ZEL_REQUIRE_DISPLAY();
-  char pattern[] = "/tmp/zel_windows_XXXXXX";
-  const String directory = mkdtemp(pattern);
-  const String file = directory + "/small.zel";
-  std::ofstream(file) << kSmall;
+  testing_support::scratch_dir directory("windows");
+  const String file = directory / "small.zel";
+  {
+    std::ifstream in(ZEL_CLI_TEST_DATA "/small.zel", std::ios::binary);
+    std::ofstream(file, std::ios::binary) << in.rdbuf();
+  }
   ::testing::internal::CaptureStdout();
   std::unique_ptr<zel_tpen_fichier> automaton(parse(file));
   ::testing::internal::GetCapturedStdout();
@@ -335,7 +283,6 @@ TEST(zel_simulation_window, steps_outputs_and_a_non_deterministic_state) {
   // O: absent, present, absent, absent; the failed step leaves it as it was.
   EXPECT_EQ(outputs, (std::vector<list_int>{{0}, {1}, {0}, {0}, {0}}));
   EXPECT_EQ(reported, (list_String{"state s2: non-deterministic: transitions 5 and 6 hold"}));
-  std::system(("rm -rf '" + directory + "'").c_str());
 }
 
 // zel report with a display: the paged viewer opens on the report, its first

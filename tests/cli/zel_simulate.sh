@@ -14,65 +14,7 @@ unset DISPLAY
 # s0 --a / O--> s1 (which emits O), s0 --b, priority 1--> s2 (final),
 # s0 --not a and not b--> s0, s1 --1--> s0, s2 --a and b / O--> s1,
 # s2 --a--> s2: in s2, "a and b" and "a" overlap, and nothing holds without a.
-small() {
-  cat >"$work/run/small.zel" <<'END'
-Name: small : basic_model:;
-
-Type:
-bool
-;
-
-Input:
-a: bool,
-b: bool
-;
-
-Sensor:
-;
-
-Output:
-O: bool
-;
-
-Local:
-;
-
-Variable:
-;
-
-Run:
-;
-
-Function:
-;
-
-Constant:
-;
-
-Pre:
-;
-
-Action:
-"O"
-;
-
-Star:
-NS: "s0" 3 2 : -1 :  ,
-NS: "s1" 8 2 : -1 : 0  ,
-FS: "s2" 13 2 : -1 :  
-;
-
-Transition:
-From: -1 To: 0 By: 1,2 : 2 1 0 "1" / ,
-From: 0 To: 1 By: : 5.5 2 0 "a" / 0,
-From: 0 To: 2 By: : 8 3 1 "b" / ,
-From: 0 To: 0 By: : 3 3 0 "not a and not b" / ,
-From: 1 To: 0 By: : 5.5 1 0 "1" / ,
-From: 2 To: 1 By: : 10.5 2 0 "a and b" / 0,
-From: 2 To: 2 By: : 13 3 0 "a" / 
-;
-END
-}
+small() { cp "$(dirname "$0")/data/small.zel" "$work/run/small.zel"; }
 
 # ---------------------------------------------------------------- traces
 fresh
