@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,6 +221,15 @@ double usable_memory_bytes() {
     }
   }
   return bytes;
+}
+
+void advise_large_pages(void* start, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  madvise(start, bytes, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
 }
 
 }  // namespace zel::platform

@@ -9,6 +9,7 @@
 // process.h: the other files of util that talk to the system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -113,5 +114,12 @@ void forget_on_signal(int slot);
 // memory, or less when the address space or data size of the process is
 // limited.
 double usable_memory_bytes();
+
+// Asks that the memory range (aligned on its start, a whole number of
+// pages) be backed by large pages where the system offers them: a
+// structure read at random addresses over many megabytes then misses the
+// address translation cache far less often. A hint only; nothing happens
+// where the system has no such pages.
+void advise_large_pages(void* start, std::size_t bytes);
 
 }  // namespace zel::platform
