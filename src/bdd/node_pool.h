@@ -32,7 +32,7 @@ class bdd_node_pool {
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
   static constexpr std::size_t kSlots = kBlockBytes / sizeof(bdd_node);
   static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;
-  static constexpr std::size_t kSmallPoolBytes = std::size_t{1} << 22;
+  static constexpr std::size_t kSmallPoolBytes = std::size_t{1} << 20;
 
   explicit bdd_node_pool(bddpp_manager* manager) : manager_(manager) {}
   bdd_node_pool(const bdd_node_pool&) = delete;
