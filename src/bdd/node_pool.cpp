@@ -3,24 +3,44 @@
 #include <cstring>
 #include <new>
 
+#include "util/platform.h"
+
 namespace zel {
 
 namespace {
 
 constexpr std::align_val_t kAlignment{bdd_node_pool::kBlockBytes};
+constexpr std::align_val_t kRegionAlignment{bdd_node_pool::kRegionBytes};
 
 }  // namespace
 
 bdd_node_pool::~bdd_node_pool() {
-  for (block_header* block : blocks_) {
-    delete[] block->numbers;
-    ::operator delete(static_cast<void*>(block), kAlignment);
+  for (std::size_t k = 0; k < blocks_.size(); ++k) {
+    delete[] blocks_[k]->numbers;
+    if (k < single_blocks_) ::operator delete(static_cast<void*>(blocks_[k]), kAlignment);
   }
+  for (void* region : regions_) ::operator delete(region, kRegionAlignment);
+}
+
+void* bdd_node_pool::new_block() {
+  if (blocks_.size() * kBlockBytes < kSmallPoolBytes) {
+    ++single_blocks_;
+    return ::operator new(kBlockBytes, kAlignment);
+  }
+  if (blocks_left_in_region_ == 0) {
+    void* region = ::operator new(kRegionBytes, kRegionAlignment);
+    platform::prefer_large_pages(region, kRegionBytes);
+    regions_.push_back(region);
+    blocks_left_in_region_ = kRegionBytes / kBlockBytes;
+  }
+  auto* next = static_cast<char*>(regions_.back()) +
+               (kRegionBytes / kBlockBytes - blocks_left_in_region_--) * kBlockBytes;
+  return next;
 }
 
 bdd_node* bdd_node_pool::fresh() {
   if (used_in_last_block_ == kSlots) {
-    void* memory = ::operator new(kBlockBytes, kAlignment);
+    void* memory = new_block();
     auto* header = static_cast<block_header*>(memory);
     header->manager = manager_;
     header->numbers = nullptr;

@@ -7,6 +7,13 @@
 // a header naming the manager and the block's array of traversal numbers,
 // so that a node finds both from its own address and carries neither.
 //
+// Past kSmallPoolBytes, blocks are carved from regions of kRegionBytes
+// aligned on their length and backed by large pages where the system has
+// them: the nodes of a large manager are read at random addresses, and with
+// ordinary pages nearly every such read also misses the address translation
+// cache. A small manager (the determinism test makes many) keeps single
+// blocks and never faults in a large page.
+//
 // Internal to src/bdd: the manager holds its pool by value, which is the
 // only reason its public header includes this one.
 #pragma once
@@ -24,6 +31,8 @@ class bdd_node_pool {
  public:
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
   static constexpr std::size_t kSlots = kBlockBytes / sizeof(bdd_node);
+  static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;
+  static constexpr std::size_t kSmallPoolBytes = std::size_t{1} << 20;
 
   explicit bdd_node_pool(bddpp_manager* manager) : manager_(manager) {}
   bdd_node_pool(const bdd_node_pool&) = delete;
@@ -68,9 +77,13 @@ class bdd_node_pool {
   static_assert(kBlockBytes % sizeof(bdd_node) == 0, "slots fill a block");
 
   bdd_node* fresh();
+  void* new_block();
 
   bddpp_manager* manager_;
   std::vector<block_header*> blocks_;
+  std::vector<void*> regions_;  // each kRegionBytes, carved into blocks
+  std::size_t blocks_left_in_region_ = 0;
+  std::size_t single_blocks_ = 0;  // blocks_[0..single_blocks_) stand alone
   std::size_t used_in_last_block_ = kSlots;
   bdd_node* free_ = nullptr;  // recycled nodes, linked through then_node
   std::size_t live_ = 0;

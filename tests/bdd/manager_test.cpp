@@ -1,6 +1,7 @@
 // Variables, names, nodes, handles, the Map and garbage collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -568,6 +569,47 @@ TEST(manager, garbage_collection_of_a_few_nodes_among_many) {
   EXPECT_EQ(m.Bdd_total_size(), size);
   EXPECT_EQ(m.Bdd_else(kept[18]), conjunction);
   EXPECT_EQ(m.Bdd_then(kept[18]), m.Bdd_not(conjunction));
+}
+
+// Past its first megabytes a manager's nodes live in blocks carved from
+// large regions; a node still finds its manager and its traversal number in
+// the header of its own block, and freed nodes are reused there.
+TEST(manager, nodes_in_the_pools_large_regions_name_their_manager) {
+  bddpp_manager m, other;
+  bdd y = other.New_var_last("y");
+  std::vector<bdd> v;
+  for (int i = 0; i < 40; ++i) v.push_back(m.New_var_last("v" + std::to_string(i)));
+  std::vector<bdd> kept;
+  const std::size_t past_the_small_pool =
+      2 * zel::bdd_node_pool::kSmallPoolBytes / sizeof(bdd_node);
+  for (unsigned k = 1; m.Map->size() < past_the_small_pool; ++k) {
+    bdd cube = m.Bdd_one();
+    for (unsigned l = 0, bits = k * 2654435761u; l < 8; ++l, bits = bits * 1103515245u + 12345u)
+      cube = m.Bdd_and(cube,
+                       (bits >> 16) & 1 ? v[(bits >> 20) % 40] : m.Bdd_not(v[(bits >> 20) % 40]));
+    kept.push_back(cube);
+  }
+  bdd z = other.Bdd_and(y, other.New_var_last("z"));
+  for (bdd_node* n : map_nodes(m)) ASSERT_EQ(n->manager(), &m);
+  EXPECT_EQ(z.node()->manager(), &other);
+  // Numbers written in the last blocks read back, each under its own node.
+  m.Bdd_global_clear_marks();
+  long next = 1;
+  for (std::size_t k = kept.size() - 50; k < kept.size(); ++k)
+    next = m.Bdd_incremental_id(kept[k].node(), next);
+  std::vector<int> numbers;
+  for (bdd_node* n : map_nodes(m))
+    if (n->number() > 0) numbers.push_back(n->number());
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers.size(), static_cast<std::size_t>(next - 2));  // the terminal is not in the Map
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+  // Half the functions dropped and collected: new nodes reuse their slots.
+  kept.resize(kept.size() / 2);
+  m.Bdd_gc();
+  expect_invariants(m);
+  bdd late = m.Bdd_and(m.Bdd_and(v[0], v[39]), m.Bdd_and(v[17], m.Bdd_not(v[23])));
+  EXPECT_EQ(late.node()->manager(), &m);
+  EXPECT_EQ(m.Bdd_then(late), m.Bdd_and(v[39], m.Bdd_and(v[17], m.Bdd_not(v[23]))));
 }
 
 TEST(manager, garbage_collection_keeps_associated_functions) {
