@@ -9,6 +9,12 @@ set -euo pipefail
 after=${1:?usage: compare.sh <bdd_bench> [before bdd_bench] [rounds]}
 before=${2:-}
 rounds=${3:-7}
+for program in "$after" ${before:+"$before"}; do
+  if [ ! -x "$program" ]; then
+    echo "compare.sh: $program is not a bdd_bench program (usage: compare.sh <bdd_bench> [before bdd_bench] [rounds])" >&2
+    exit 2
+  fi
+done
 workloads=("queens 6" "queens 7" "queens 8" "queens 9" "queens 10" "generator 100" "generator 400")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
