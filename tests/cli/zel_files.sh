@@ -3,7 +3,7 @@
 # for every subcommand, a file that is no automaton (missing, malformed, a
 # directory, a named pipe): the reader's message or zel's, status 2, nothing
 # on standard output, no hang.
-# Usage: zel_inspect.sh <zel>
+# Usage: zel_files.sh <zel>
 set -u
 zel=$(realpath "$1")
 . "$(dirname "$0")/zel_test_lib.sh"
