@@ -1,10 +1,13 @@
 // Time and memory measures shared by the benchmarks: wall seconds on the
-// steady clock, processor seconds and peak resident memory of the process.
+// steady clock, processor seconds and peak resident memory of the process,
+// and the size of a file a benchmark wrote.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace bench {
 
@@ -28,6 +31,16 @@ inline long peak_rss_mb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024;
+}
+
+// The size of a file in bytes; 0 when it cannot be opened.
+inline long file_size(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return 0;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  return size;
 }
 
 // Wall and processor time of one phase.

@@ -22,18 +22,7 @@
 #include "reader/parse_zel.h"
 #include "util/random_source.h"
 
-namespace {
-
-long file_size(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return 0;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  return size;
-}
-
-}  // namespace
+using bench::file_size;
 
 int main(int argc, char** argv) {
   if (argc < 5) {
@@ -45,8 +34,8 @@ int main(int argc, char** argv) {
   std::FILE* table = fdopen(dup(1), "w");
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 2;
   std::fprintf(table, "%7s %6s %7s %10s %9s | %8s %8s %8s %8s | %9s %9s\n", "inputs", "states",
-               "density", "trans", "file MB", "test s", "write s", "load s", "test2 s",
-               "test s/MB", "load s/MB");
+               "density", "trans", "file MB", "test s", "write s", "load s", "test2 s", "test s/MB",
+               "load s/MB");
   for (int a = 4; a < argc; ++a) {
     zel::automaton_shape shape;
     shape.states = std::atoi(argv[2]);

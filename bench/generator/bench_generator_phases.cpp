@@ -22,14 +22,7 @@ using bench::cpu_seconds;
 using bench::peak_rss_mb;
 using bench::seconds_since;
 
-long file_size(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return 0;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  return size;
-}
+using bench::file_size;
 
 }  // namespace
 

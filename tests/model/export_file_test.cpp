@@ -13,11 +13,14 @@
 #include <fstream>
 #include <locale>
 
+#include "french_locale.h"
 #include "model/container.h"
 #include "model/export_test_support.h"
 
 namespace zel {
 namespace {
+
+using testing_support::french_locale;
 
 using export_testing::exporter;
 using export_testing::read_file;
@@ -192,29 +195,6 @@ TEST(export_file, a_failed_write_leaves_the_previous_file_whole) {
     EXPECT_EQ(dir.entry_count(), 1u) << "a temporary file was left behind";
   }
 }
-
-// Switches the process to a French locale (decimal comma, grouped
-// thousands) for the duration of a test.
-class french_locale {
- public:
-  french_locale() : previous_(std::locale()) {
-    try {
-      std::locale::global(std::locale("fr_FR.UTF-8"));
-      std::setlocale(LC_ALL, "fr_FR.UTF-8");
-      active_ = true;
-    } catch (const std::runtime_error&) {
-    }
-  }
-  ~french_locale() {
-    std::locale::global(previous_);
-    std::setlocale(LC_ALL, "C");
-  }
-  bool active() const { return active_; }
-
- private:
-  std::locale previous_;
-  bool active_ = false;
-};
 
 TEST(export_file, numbers_are_the_same_in_every_locale) {
   zel_tpen_fichier a = sample_automaton(3);

@@ -6,10 +6,13 @@
 #include <locale>
 #include <sstream>
 
+#include "french_locale.h"
 #include "model/container.h"
 
 namespace zel {
 namespace {
+
+using testing_support::french_locale;
 
 String read_file(const String& path) {
   std::ifstream in(path, std::ios::binary);
@@ -162,27 +165,6 @@ TEST(zel_writer, state_runs_and_label_numbers) {
             String::npos)
       << text;
 }
-
-// Switches the process to a French locale for the duration of a test.
-class french_locale {
- public:
-  french_locale() : previous_(std::locale()) {
-    try {
-      std::locale::global(std::locale("fr_FR.UTF-8"));
-      active_ = true;
-    } catch (const std::runtime_error&) {
-    }
-  }
-  ~french_locale() {
-    std::locale::global(previous_);
-    std::setlocale(LC_ALL, "C");
-  }
-  bool active() const { return active_; }
-
- private:
-  std::locale previous_;
-  bool active_ = false;
-};
 
 TEST(zel_writer, decimal_point_whatever_the_locale) {
   french_locale french;
