@@ -14,23 +14,13 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "cli/zel_in_process.h"
 #include "generator/condition_check.h"
 #include "model/container.h"
 #include "reader/parse_zel.h"
 
 namespace zel::cli {
 namespace {
-
-// Runs zel with the arguments; its status, standard output and error.
-int zel(const list_String& arguments, String& out, String& err) {
-  std::vector<const char*> argv = {"zel"};
-  for (const String& a : arguments) argv.push_back(a.c_str());
-  std::ostringstream o, e;
-  const int status = run_zel(static_cast<int>(argv.size()), argv.data(), o, e);
-  out = o.str();
-  err = e.str();
-  return status;
-}
 
 class scratch_directory {
  public:

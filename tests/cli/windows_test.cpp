@@ -23,6 +23,7 @@
 #include "cli/automaton_scene_of.h"
 #include "cli/command_line.h"
 #include "cli/simulate_window.h"
+#include "cli/zel_in_process.h"
 #include "forms/automaton_view.h"
 #include "forms/dialog_driver.h"
 #include "forms/event_driver.h"
@@ -41,16 +42,6 @@ namespace {
 using testing::click;
 using testing::find_widget;
 using testing::rgb_picture;
-
-int zel(const list_String& arguments, String& out, String& err) {
-  std::vector<const char*> argv = {"zel"};
-  for (const String& a : arguments) argv.push_back(a.c_str());
-  std::ostringstream o, e;
-  const int status = run_zel(static_cast<int>(argv.size()), argv.data(), o, e);
-  out = o.str();
-  err = e.str();
-  return status;
-}
 
 class zel_windows : public ::testing::Test {
  protected:
