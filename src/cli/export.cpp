@@ -21,9 +21,9 @@ struct format_entry {
 };
 
 const format_entry kFormats[] = {
-    {export_format::zel, "zel", ".zel"},     {export_format::le, "le", ".le"},
+    {export_format::zel, "zel", ".zel"},          {export_format::le, "le", ".le"},
     {export_format::esterel, "esterel", ".strl"}, {export_format::fig, "fig", ".fig"},
-    {export_format::dot, "dot", ".dot"},     {export_format::svg, "svg", ".svg"},
+    {export_format::dot, "dot", ".dot"},          {export_format::svg, "svg", ".svg"},
     {export_format::png, "png", ".png"},
 };
 
@@ -34,13 +34,26 @@ const format_entry& entry_of(export_format format) {
   return kFormats[0];
 }
 
+// Where the last component of the path starts.
+std::size_t name_start(const String& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == String::npos ? 0 : slash + 1;
+}
+
+// The path without a final ".zel"; a last component that is only ".zel"
+// keeps it.
+String without_zel_extension(const String& path) {
+  if (path.size() - name_start(path) > 4 && path.compare(path.size() - 4, 4, ".zel") == 0) {
+    return path.substr(0, path.size() - 4);
+  }
+  return path;
+}
+
 // The name an export gives the module or graph: the module name of the
 // file's header, or the file's own name without its directory and ".zel".
 String module_name(const zel_tpen_fichier& automaton, const String& file) {
   if (!automaton.mon_nom_module().empty()) return automaton.mon_nom_module();
-  String base = file.substr(file.rfind('/') == String::npos ? 0 : file.rfind('/') + 1);
-  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".zel") == 0) base.resize(base.size() - 4);
-  return base;
+  return without_zel_extension(file.substr(name_start(file)));
 }
 
 }  // namespace
@@ -66,20 +79,14 @@ const list_String& export_format_names() {
 
 String default_export_output(const String& input, export_format format) {
   if (format == export_format::zel) return input;
-  String base = input;
-  const std::size_t slash = base.rfind('/');
-  const std::size_t name_start = slash == String::npos ? 0 : slash + 1;
-  if (base.size() - name_start > 4 && base.compare(base.size() - 4, 4, ".zel") == 0) {
-    base.resize(base.size() - 4);
-  }
-  return base + entry_of(format).extension;
+  return without_zel_extension(input) + entry_of(format).extension;
 }
 
 bool render_with_graphviz(const String& dot_text, const char* format, String& picture,
                           String& reason) {
   String errors;
-  const process::run_result run = process::run_filter(
-      kGraphvizProgram, {String("-T") + format}, dot_text, picture, errors);
+  const process::run_result run =
+      process::run_filter(kGraphvizProgram, {String("-T") + format}, dot_text, picture, errors);
   if (!run.started) {
     reason = String("cannot run Graphviz's ") + kGraphvizProgram + " program (" + run.error + ")";
     if (run.error_number == ENOENT) reason += ": install Graphviz (Debian package graphviz)";
@@ -109,7 +116,8 @@ int run_export(const String& file, export_format format, const String& output, s
   // The writer writes nothing for an automaton without a model: a rewrite
   // would leave an empty file in the place of the one read.
   if (format == export_format::zel && automaton.mon_modele() < 0) {
-    err << "zel: error: " << file << ": the automaton has no model, the .zel writer cannot write it\n";
+    err << "zel: error: " << file
+        << ": the automaton has no model, the .zel writer cannot write it\n";
     return 1;
   }
 
