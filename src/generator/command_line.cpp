@@ -12,6 +12,7 @@
 #include "forms/message_boxes.h"
 #include "generator/random_automaton.h"
 #include "model/container.h"
+#include "util/block_writer.h"
 #include "util/version.h"
 
 namespace zel {
@@ -75,18 +76,30 @@ int generate_within_memory(const vortigen_arguments& arguments, std::ostream& er
 
 int test_and_write_automaton(const zel_tpen_fichier& automaton, const vortigen_arguments& arguments,
                              std::ostream& err) {
-  // A non-deterministic automaton is not written: the report of the test is
-  // shown and the run ends with status 1. A graph alone has no receptivities
-  // to test.
+  // The file is written to its temporary name first and kept only once the
+  // test has passed: while the test runs, the disk takes the bytes, and the
+  // sync before the rename has little left to wait for. A non-deterministic
+  // automaton is not written: the temporary file is removed, the report of
+  // the test is shown and the run ends with status 1. A file that cannot be
+  // opened is reported after the test, as a write that fails. A graph alone
+  // has no receptivities to test. Without a model there is nothing to
+  // write, and a file of that name stays as it is.
+  block_writer file;
+  String reason;
+  if (automaton.mon_modele() >= 0 &&
+      file.open(arguments.file_name, write_options::safe(), &reason)) {
+    automaton.put_zel(file, arguments.name);
+    file.hand_over();
+  }
   if (!arguments.graph_only) {
     String report;
     if (automaton.test_determinisme(report) == 0) {
+      file.abandon();
       fl_show_Sbigmessages(report, kReportWidth);
       return kExitFailure;
     }
   }
-  String reason;
-  if (!automaton.put_zel(arguments.file_name, arguments.name, &reason)) {
+  if (!file.close(&reason)) {
     err << "ERREUR: impossible d'ecrire le fichier " << arguments.file_name << " (" << reason
         << ")!!!\n";
     return kExitFailure;

@@ -42,8 +42,9 @@ int read_count(const char* text);
 
 // The end of a generation once the automaton is built: the determinism test
 // (not with graph only), whose failure shows the report in the big message
-// window and answers 1 with no file; then the file and the end message.
-// Returns the exit status.
+// window and answers 1 with no file (a file of that name is left as it was);
+// then the file and the end message. The file is written to a temporary name
+// before the test and renamed into place after it. Returns the exit status.
 int test_and_write_automaton(const zel_tpen_fichier& automaton, const vortigen_arguments& arguments,
                              std::ostream& err);
 

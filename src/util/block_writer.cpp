@@ -137,21 +137,29 @@ void block_writer::write_out(const char* bytes, std::size_t n) {
     n -= static_cast<std::size_t>(done);
     written_ += static_cast<std::size_t>(done);
   }
-  start_write_back();
+  start_write_back(kWriteBackStep);
 }
 
 // A temporary file synced before its rename: the bytes written so far are
 // sent to the disk every few megabytes, while the writer goes on, so that the
 // sync at the end waits for the last ones only rather than for the whole file.
 // A hint; the sync decides, and reports any failure.
-void block_writer::start_write_back() {
+void block_writer::start_write_back(std::size_t step) {
 #ifdef SYNC_FILE_RANGE_WRITE
-  constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
-  if (!sync_ || temporary_.empty() || written_ - handed_to_disk_ < kWriteBackStep) return;
+  if (!sync_ || temporary_.empty() || fd_ < 0 || written_ - handed_to_disk_ < step) return;
+  if (written_ == handed_to_disk_) return;
   sync_file_range(fd_, static_cast<off_t>(handed_to_disk_),
                   static_cast<off_t>(written_ - handed_to_disk_), SYNC_FILE_RANGE_WRITE);
   handed_to_disk_ = written_;
+#else
+  (void)step;
 #endif
+}
+
+void block_writer::hand_over() {
+  if (!opened_) return;
+  block_.drain();
+  start_write_back(0);
 }
 
 void block_writer::append(const char* bytes, std::size_t n) {

@@ -131,6 +131,13 @@ class block_writer {
   // stream format in place when it happens to be a block writer's.
   static block_writer* behind(std::ostream& s);
 
+  // Hands every byte gathered so far to the file and, for a temporary file
+  // synced before its rename, starts sending them to the disk. A writer with
+  // other work to do before close() (a test that decides whether the file is
+  // kept) lets the disk catch up meanwhile, so that the sync of close() finds
+  // little left to wait for. Output may follow.
+  void hand_over();
+
   // Hands the rest of the block to the file, closes it and, with a temporary
   // file, renames it onto the target. Returns false, with the first failure's
   // reason in *reason (when given), when the file is not whole; a writer that
@@ -178,7 +185,10 @@ class block_writer {
   void write_out(const char* bytes, std::size_t n);
   void fail(const String& reason);
   void fail_with_error(int error);
-  void start_write_back();
+  // Starts the write-back of what was written since the last start, once it
+  // reaches step bytes.
+  static constexpr std::size_t kWriteBackStep = std::size_t{8} << 20;
+  void start_write_back(std::size_t step);
   bool open_in_place(const write_options& options);
   bool open_temporary(const write_options& options);
   // Closes the file; with a temporary file, renames it into place when keep

@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "bdd/bddpp.h"
 #include "generator/command_line.h"
@@ -118,6 +121,9 @@ class end_of_run : public testing::Test {
 };
 
 TEST_F(end_of_run, a_failed_test_shows_its_report_and_writes_nothing) {
+  // The file is written to a temporary name while the test runs: a failed
+  // test must leave neither it nor a changed file behind.
+  { std::ofstream(file()) << "previous"; }
   zel_tpen_fichier automaton;
   build(automaton, shape(6, 50, 3, 1), 5);
   list_int post = automaton.ma_table_etats()[2].mes_transitions_post();
@@ -130,7 +136,13 @@ TEST_F(end_of_run, a_failed_test_shows_its_report_and_writes_nothing) {
   EXPECT_EQ(test_and_write_automaton(automaton, arguments(), err), 1);
   EXPECT_EQ(GetCapturedStderr(), report + "\n");
   EXPECT_EQ(err.str(), "");
-  EXPECT_FALSE(file_exists());
+  std::ifstream previous(file());
+  std::string content((std::istreambuf_iterator<char>(previous)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "previous");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"demo.zel"});
 }
 
 TEST_F(end_of_run, a_passed_test_writes_the_file) {
