@@ -53,24 +53,50 @@ void cube_set::add(const long* literals, std::size_t count) {
 cube_set::exclusion cube_set::pairwise_exclusion() {
   const std::size_t n = sizes_.size();
   if (n < 2) return exclusion::exclusive;
-  stack_.resize(n);
-  for (std::size_t c = 0; c < n; ++c) stack_[c] = static_cast<std::uint32_t>(c);
-  std::stable_sort(stack_.begin(), stack_.end(),
+  by_rank_.resize(n);
+  for (std::size_t c = 0; c < n; ++c) by_rank_[c] = static_cast<std::uint32_t>(c);
+  std::stable_sort(by_rank_.begin(), by_rank_.end(),
                    [&](std::uint32_t x, std::uint32_t y) { return sizes_[x] < sizes_[y]; });
+  subset_words_ = (n + 63) / 64;
+  const std::size_t variables = words_ * 64;
+  positive_ranks_.assign(variables * subset_words_, 0);
+  negative_ranks_.assign(variables * subset_words_, 0);
+  for (std::size_t rank = 0; rank < n; ++rank) {
+    const std::size_t cube = by_rank_[rank];
+    const word bit = word{1} << (rank % 64);
+    const std::size_t at = rank / 64;
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (word bits = positive_[cube * words_ + w]; bits; bits &= bits - 1) {
+        const std::size_t id = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        positive_ranks_[id * subset_words_ + at] |= bit;
+      }
+      for (word bits = negative_[cube * words_ + w]; bits; bits &= bits - 1) {
+        const std::size_t id = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        negative_ranks_[id * subset_words_ + at] |= bit;
+      }
+    }
+  }
+  subsets_.assign(subset_words_, 0);
+  for (std::size_t rank = 0; rank < n; ++rank) subsets_[rank / 64] |= word{1} << (rank % 64);
   fixed_.assign(words_, 0);
   steps_left_ = 4 * n * n + 64;
-  exclusion found = search(0, n, 0);
-  stack_.clear();
-  return found;
+  return search(0);
 }
 
-cube_set::exclusion cube_set::search(std::size_t begin, std::size_t end, std::size_t depth) {
-  const std::size_t count = end - begin;
+cube_set::exclusion cube_set::search(std::size_t depth) {
+  const word* set = subset(depth);
+  std::size_t count = 0;
+  std::size_t first = subset_words_;
+  for (std::size_t w = 0; w < subset_words_; ++w) {
+    if (set[w] && first == subset_words_) first = w;
+    count += static_cast<std::size_t>(__builtin_popcountll(set[w]));
+  }
   if (count < 2) return exclusion::exclusive;
   if (depth > kMaxDepth || steps_left_ < count) return exclusion::undecided;
   steps_left_ -= count;
 
-  const std::uint32_t shortest = stack_[begin];
+  const std::size_t shortest =
+      by_rank_[first * 64 + static_cast<std::size_t>(__builtin_ctzll(set[first]))];
   std::size_t v = 0;
   bool found = false;
   for (std::size_t w = 0; w < words_ && !found; ++w) {
@@ -85,13 +111,14 @@ cube_set::exclusion cube_set::search(std::size_t begin, std::size_t end, std::si
 
   const word bit = word{1} << (v % 64);
   fixed_[v / 64] |= bit;
+  if (subsets_.size() < (depth + 2) * subset_words_) subsets_.resize((depth + 2) * subset_words_);
   exclusion result = exclusion::exclusive;
-  for (const std::vector<word>* excluded : {&negative_, &positive_}) {
-    const std::size_t half = stack_.size();
-    for (std::size_t k = begin; k < end; ++k)
-      if (!has(*excluded, stack_[k], v)) stack_.push_back(stack_[k]);
-    result = search(half, stack_.size(), depth + 1);
-    stack_.resize(half);
+  for (const std::vector<word>* excluded : {&negative_ranks_, &positive_ranks_}) {
+    const word* whole = subset(depth);
+    const word* out = excluded->data() + v * subset_words_;
+    word* half = subset(depth + 1);
+    for (std::size_t w = 0; w < subset_words_; ++w) half[w] = whole[w] & ~out[w];
+    result = search(depth + 1);
     if (result != exclusion::exclusive) break;
   }
   fixed_[v / 64] &= ~bit;

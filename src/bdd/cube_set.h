@@ -42,17 +42,24 @@ class cube_set {
   std::size_t words_ = 0;
   std::vector<word> positive_, negative_;
   std::vector<std::uint32_t> sizes_;  // distinct variables of each cube
-  // Scratch of the search: subsets of cube numbers, stacked, and the
+  // Scratch of the search. The cubes are ranked by size (stably) and a
+  // subset of them is a bit set over the ranks, subset_words_ words, so that
+  // the shortest cube of a subset is its first bit. By variable id, the
+  // ranks of the cubes with its positive and with its negative literal:
+  // halving a subset on a variable takes a few words, not a pass over its
+  // cubes. The subsets of the search are stacked, one per level; the
   // variables fixed on the way down.
-  std::vector<std::uint32_t> stack_;
+  std::vector<std::uint32_t> by_rank_;
+  std::size_t subset_words_ = 0;
+  std::vector<word> positive_ranks_, negative_ranks_;
+  std::vector<word> subsets_;
   std::vector<word> fixed_;
   std::size_t steps_left_ = 0;
   std::vector<long> count_by_size_;
 
-  bool has(const std::vector<word>& bits, std::uint32_t cube, std::size_t id) const {
-    return (bits[cube * words_ + id / 64] >> (id % 64)) & 1;
-  }
-  exclusion search(std::size_t begin, std::size_t end, std::size_t depth);
+  // The subset at level depth of the stack (made room for by the caller).
+  word* subset(std::size_t depth) { return subsets_.data() + depth * subset_words_; }
+  exclusion search(std::size_t depth);
 };
 
 }  // namespace zel

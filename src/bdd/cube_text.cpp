@@ -1,5 +1,6 @@
 #include "bdd/cube_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,7 +61,7 @@ int code_of(const char* text, std::size_t p, std::size_t end) {
 // holds. When marks is given, every factor start where a blank ends what
 // came before is recorded there: what the reader knows at such a point
 // follows from the text before it alone.
-bool read_from(bddpp_manager& manager, const String& input, std::size_t p, cube_reading& reading,
+bool read_from(bddpp_manager& manager, std::string_view input, std::size_t p, cube_reading& reading,
                std::vector<cube_text_reader::mark>* marks) {
   const char* text = input.data();
   const std::size_t size = input.size();
@@ -165,10 +166,73 @@ bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_rea
   return true;
 }
 
+bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::string_view tail,
+                            cube_reading& reading) {
+  if (head.empty()) {
+    // A text of its own: what is known of the base stays for the texts
+    // that share it (a short text of a list is often written whole).
+    reading.literals.clear();
+    reading.zero = false;
+    return read_from(manager, tail, 0, reading, nullptr);
+  }
+  const char* base = head.data();
+  const bool same_base = base_ != nullptr && base == base_;
+  if (same_base && head.size() <= base_known_) {
+    // Where the head ends, a factor starts after a blank (a mark): the
+    // literals before it are the base's, and the tail is read alone, as a
+    // reading of the whole text would go on from there.
+    auto at =
+        std::lower_bound(base_marks_.begin(), base_marks_.end(), head.size(),
+                         [](const mark& m, std::size_t position) { return m.position < position; });
+    if (at != base_marks_.end() && at->position == head.size()) {
+      reading.literals.assign(base_literals_.begin(), base_literals_.begin() + at->literals);
+      reading.zero = at->zero;
+      return read_from(manager, tail, 0, reading, nullptr);
+    }
+  }
+  // The text is read whole, from the last mark of the base inside the head
+  // on: the head's bytes before it are the base's.
+  whole_.assign(head.data(), head.size());
+  whole_.append(tail.data(), tail.size());
+  reading.literals.clear();
+  reading.zero = false;
+  new_marks_.clear();
+  std::size_t start = 0;
+  if (same_base) {
+    auto after =
+        std::upper_bound(base_marks_.begin(), base_marks_.end(), head.size(),
+                         [](std::size_t position, const mark& m) { return position < m.position; });
+    if (after != base_marks_.begin()) {
+      const mark& resume = *(after - 1);
+      reading.literals.assign(base_literals_.begin(), base_literals_.begin() + resume.literals);
+      reading.zero = resume.zero;
+      start = resume.position;
+      // read_from marks its starting point again.
+      new_marks_.assign(base_marks_.begin(), after - 1);
+    }
+  }
+  if (!read_from(manager, whole_, start, reading, &new_marks_)) return false;
+  if (!same_base || head.size() > base_known_) {
+    // What was read of the head is kept: the marks inside it (one at its
+    // very end included) and the literals before the last of them.
+    base_ = base;
+    base_known_ = head.size();
+    std::size_t kept = 0;
+    while (kept < new_marks_.size() && new_marks_[kept].position <= head.size()) ++kept;
+    base_marks_.assign(new_marks_.begin(), new_marks_.begin() + kept);
+    base_literals_ = reading.literals;
+  }
+  return true;
+}
+
 void cube_text_reader::forget() {
   reference_.clear();
   marks_.clear();
   reference_literals_.clear();
+  base_ = nullptr;
+  base_known_ = 0;
+  base_marks_.clear();
+  base_literals_.clear();
 }
 
 }  // namespace zel

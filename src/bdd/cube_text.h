@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "util/lists.h"
@@ -48,6 +49,17 @@ bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& re
 class cube_text_reader {
  public:
   bool read(bddpp_manager& manager, const String& text, cube_reading& reading);
+  // The same answer for a text given in two pieces: head, the first bytes
+  // of a base text, and tail. Heads that start at the same address are
+  // prefixes of the same bytes (as in a block of texts, where a text keeps
+  // the beginning it shares with a text written before it as a reference to
+  // that text's bytes), so what the reader learnt of one head is not read
+  // again for a head no longer than it: only the tail is read. The texts of
+  // a decision list written after one base take one reading of their own
+  // name each. A text without a head is read whole. The bytes given must
+  // stay as they are until forget().
+  bool read(bddpp_manager& manager, std::string_view head, std::string_view tail,
+            cube_reading& reading);
   void forget();
 
   // A point of a text where a factor starts and a blank ends what came
@@ -65,6 +77,13 @@ class cube_text_reader {
   std::vector<mark> marks_;
   std::vector<long> reference_literals_;
   std::vector<mark> new_marks_;
+  // The base read last through the pieces, how many of its bytes were read
+  // (the longest head given with it), its marks up to there and its literals.
+  const char* base_ = nullptr;
+  std::size_t base_known_ = 0;
+  std::vector<mark> base_marks_;
+  std::vector<long> base_literals_;
+  String whole_;  // scratch: a text in one piece
 };
 
 }  // namespace zel

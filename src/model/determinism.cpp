@@ -196,7 +196,7 @@ struct state_outcome {
 struct state_workspace {
   conjunction_check quick;
   std::vector<String> texts;
-  std::vector<const String*> receptivities;
+  std::vector<const shared_text*> receptivities;
 };
 
 // The end of the state's test when the memory ran out: std::bad_alloc, or
@@ -231,15 +231,18 @@ state_outcome test_state(test_manager& managers, const zel_tpen_fichier& automat
   try {
     const int first = outgoing.start[j];
     const std::size_t count = static_cast<std::size_t>(outgoing.start[j + 1] - first);
-    if (workspace.texts.size() < count) workspace.texts.resize(count);
+    // The quick check reads the texts where they are kept; the full test
+    // takes them whole.
     workspace.receptivities.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-      String& text = workspace.texts[i];
-      text.clear();
-      table[outgoing.ids[first + static_cast<int>(i)]].receptivite().append_to(text);
-      workspace.receptivities.push_back(&text);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+      workspace.receptivities.push_back(
+          &table[outgoing.ids[first + static_cast<int>(i)]].receptivite());
     if (workspace.quick.settles(manager, workspace.receptivities, rules.completeness)) return found;
+    if (workspace.texts.size() < count) workspace.texts.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      workspace.texts[i].clear();
+      workspace.receptivities[i]->append_to(workspace.texts[i]);
+    }
     std::vector<bdd> functions;
     list_int priorities;
     for (int at = first; at < outgoing.start[j + 1]; ++at) {
@@ -392,11 +395,24 @@ std::vector<bdd> mask_by_priority(bddpp_manager& manager, const std::vector<bdd>
 bool conjunction_check::settles(bddpp_manager& manager,
                                 const std::vector<const String*>& receptivities,
                                 bool completeness) {
+  return settles_texts(manager, receptivities, completeness);
+}
+
+bool conjunction_check::settles(bddpp_manager& manager,
+                                const std::vector<const shared_text*>& receptivities,
+                                bool completeness) {
+  return settles_texts(manager, receptivities, completeness);
+}
+
+template <class Text>
+bool conjunction_check::settles_texts(bddpp_manager& manager,
+                                      const std::vector<const Text*>& receptivities,
+                                      bool completeness) {
   const std::size_t variables = static_cast<std::size_t>(manager.Bdd_var_count());
   if (variables <= kDirectVariables) {
     cubes_.clear(variables);
-    for (const String* text : receptivities) {
-      if (!reader_.read(manager, *text, reading_)) return false;
+    for (const Text* text : receptivities) {
+      if (!read(manager, *text)) return false;
       if (!reading_.zero) cubes_.add(reading_.literals.data(), reading_.literals.size());
     }
   } else if (!add_renumbered(manager, receptivities)) {
@@ -406,17 +422,18 @@ bool conjunction_check::settles(bddpp_manager& manager,
   return !completeness || cubes_.exclusive_cubes_cover_all();
 }
 
+template <class Text>
 bool conjunction_check::add_renumbered(bddpp_manager& manager,
-                                       const std::vector<const String*>& receptivities) {
+                                       const std::vector<const Text*>& receptivities) {
   const std::size_t variables = static_cast<std::size_t>(manager.Bdd_var_count());
   if (local_of_id_.size() < variables) local_of_id_.resize(variables, -1);
   literals_.clear();
   cube_ends_.clear();
   named_ids_.clear();
-  bool read = true;
-  for (const String* text : receptivities) {
-    if (!reader_.read(manager, *text, reading_)) {
-      read = false;
+  bool all_read = true;
+  for (const Text* text : receptivities) {
+    if (!read(manager, *text)) {
+      all_read = false;
       break;
     }
     // A cube of the constant zero excludes every other and covers nothing.
@@ -433,7 +450,7 @@ bool conjunction_check::add_renumbered(bddpp_manager& manager,
     cube_ends_.push_back(literals_.size());
   }
   for (std::size_t id : named_ids_) local_of_id_[id] = -1;
-  if (!read) return false;
+  if (!all_read) return false;
   // Each cube takes a word per 64 variables: when that is much more than
   // the literals themselves (many cubes, a few of them long), the functions
   // answer in less room.
@@ -563,12 +580,13 @@ double estimated_determinism_test_bytes(const determinism_test_size& size) {
   // The transitions of every state, by state.
   const double tables = static_cast<double>(size.transitions + size.states + 1) * 2 * sizeof(int);
   // The busiest state: its texts' addresses, its cubes (a pair of words per
-  // 64 variables named, a name costing at least two bytes of text), and the
-  // longest text with its literals, read twice over.
+  // 64 variables named, a name costing at least two bytes of text, once by
+  // cube and once more by variable for the search), and the longest text
+  // with its literals, read twice over.
   const double state_names = std::min(declared, static_cast<double>(size.largest_text) / 2 + 1);
   const double cube_words = std::floor((state_names + 63) / 64) + 1;
   const double state =
-      static_cast<double>(size.largest_state) * (sizeof(void*) + 2 * 8 * cube_words + 64) +
+      static_cast<double>(size.largest_state) * (sizeof(void*) + 4 * 8 * cube_words + 64) +
       static_cast<double>(size.largest_text) * (2 + 3 * 8);
   return managers + names + tables + state;
 }

@@ -12,6 +12,7 @@
 #include "bdd/bddpp_manager.h"
 #include "bdd/cube_set.h"
 #include "bdd/cube_text.h"
+#include "model/shared_text.h"
 #include "util/lists.h"
 
 namespace zel {
@@ -95,9 +96,23 @@ class conjunction_check {
   // would be much more than the texts' literals, the check declines.
   bool settles(bddpp_manager& manager, const std::vector<const String*>& receptivities,
                bool completeness);
+  // The same verdict on texts kept in blocks of texts: a text that shares
+  // the beginning of another of its block is read from where they differ.
+  // The texts must stay as they are until forget().
+  bool settles(bddpp_manager& manager, const std::vector<const shared_text*>& receptivities,
+               bool completeness);
   void forget() { reader_.forget(); }
 
  private:
+  bool read(bddpp_manager& manager, const String& text) {
+    return reader_.read(manager, text, reading_);
+  }
+  bool read(bddpp_manager& manager, const shared_text& text) {
+    return reader_.read(manager, text.head(), text.tail(), reading_);
+  }
+  template <class Text>
+  bool settles_texts(bddpp_manager& manager, const std::vector<const Text*>& receptivities,
+                     bool completeness);
   static constexpr std::size_t kDirectVariables = 1024;
   cube_text_reader reader_;
   cube_reading reading_;
@@ -105,7 +120,8 @@ class conjunction_check {
   // Reads the texts into the cube set with the variables they name numbered
   // from 0 in the order met; false when a text is not a conjunction of
   // literals, or the cubes would take too much room.
-  bool add_renumbered(bddpp_manager& manager, const std::vector<const String*>& receptivities);
+  template <class Text>
+  bool add_renumbered(bddpp_manager& manager, const std::vector<const Text*>& receptivities);
   // The renumbered literals, each cube ending at its entry of cube_ends_; by
   // manager id, the new number (-1 between two calls); the ids numbered.
   std::vector<long> literals_;

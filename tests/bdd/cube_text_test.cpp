@@ -244,6 +244,61 @@ TEST_F(cube_texts, a_reader_with_memory_reads_as_the_reader_without) {
   EXPECT_EQ(second.literals, (std::vector<long>{-3, -2, 1}));
 }
 
+TEST_F(cube_texts, a_reader_of_pieces_reads_as_the_reader_of_whole_texts) {
+  // Texts as a block of texts keeps them: the first bytes of a base (a head,
+  // cut anywhere: at a factor, inside a token, between blanks, the whole
+  // base) and a tail of their own. Bases of the generator's form, some
+  // changed; texts of two bases interleaved; a base given alone.
+  const std::vector<std::string> names = {"a", "b", "c", "I7", "x_1", "band", "a.b", "01", "-3"};
+  const std::vector<std::string> tails = {"a", "c",     "I7", "band", "",      " ",   "b or c",
+                                          "0", "not 1", "x",  "nd b", "b and", "(a)", "a  "};
+  std::mt19937 rng(29);
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  zel::cube_text_reader reader;
+  int taken = 0, resumed = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> bases(2);
+    for (std::string& base : bases) {
+      std::vector<std::string> order = names;
+      std::shuffle(order.begin(), order.end(), rng);
+      order.resize(1 + below(order.size()));
+      for (const std::string& name : order) {
+        // Now and then a constant: "0" makes the whole text zero.
+        const std::string factor = below(6) == 0 ? (below(2) == 0 ? "0" : "not 0") : "not " + name;
+        base += (base.empty() ? "" : " and ") + factor;
+      }
+      if (below(5) == 0) base.insert(below(base.size() + 1), tails[below(tails.size())]);
+    }
+    for (int k = 0; k < 12; ++k) {
+      const std::string& base = bases[below(2)];
+      // Mostly heads that end where a factor starts, as the generator cuts them.
+      std::size_t cut = below(base.size() + 1);
+      if (below(3) != 0) {
+        std::size_t at = base.find(" and ", cut);
+        cut = at == std::string::npos ? base.size() : at + 5;
+      }
+      const std::string_view head(base.data(), cut);
+      const std::string tail = cut == base.size() && below(2) ? "" : tails[below(tails.size())];
+      const std::string whole = std::string(head) + tail;
+      cube_reading in_pieces, fresh;
+      const bool by_pieces = reader.read(m, head, tail, in_pieces);
+      const bool alone = read_cube_text(m, whole, fresh);
+      ASSERT_EQ(by_pieces, alone) << "\"" << head << "\" + \"" << tail << "\"";
+      if (alone) {
+        EXPECT_EQ(in_pieces.literals, fresh.literals) << "\"" << whole << "\"";
+        EXPECT_EQ(in_pieces.zero, fresh.zero) << "\"" << whole << "\"";
+        ++taken;
+        resumed += cut > 0 && !tail.empty();
+      }
+    }
+    reader.forget();
+  }
+  EXPECT_GT(taken, 1000);
+  EXPECT_GT(resumed, 500);
+}
+
 TEST(literal_lists, same_cube_as_the_conjunction) {
   // Variables inserted before others, so that ids and indexes differ.
   bddpp_manager m;
