@@ -135,6 +135,7 @@ std::size_t common_prefix(const String& x, const String& y) {
 bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& reading) {
   reading.literals.clear();
   reading.zero = false;
+  reading.from_head = cube_reading::kNotAtFactor;
   return read_from(manager, text, 0, reading, nullptr);
 }
 
@@ -146,6 +147,7 @@ bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_rea
   while (reused < marks_.size() && marks_[reused].position <= shared) ++reused;
   reading.literals.clear();
   reading.zero = false;
+  reading.from_head = cube_reading::kNotAtFactor;
   new_marks_.assign(marks_.begin(), marks_.begin() + reused);
   std::size_t start = 0;
   if (reused > 0) {
@@ -167,12 +169,13 @@ bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_rea
 }
 
 bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::string_view tail,
-                            cube_reading& reading) {
+                            cube_reading& reading, bool own_only) {
   if (head.empty()) {
     // A text of its own: what is known of the base stays for the texts
     // that share it (a short text of a list is often written whole).
     reading.literals.clear();
     reading.zero = false;
+    reading.from_head = 0;
     return read_from(manager, tail, 0, reading, nullptr);
   }
   const char* base = head.data();
@@ -185,8 +188,12 @@ bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::
         std::lower_bound(base_marks_.begin(), base_marks_.end(), head.size(),
                          [](const mark& m, std::size_t position) { return m.position < position; });
     if (at != base_marks_.end() && at->position == head.size()) {
-      reading.literals.assign(base_literals_.begin(), base_literals_.begin() + at->literals);
+      if (own_only)
+        reading.literals.clear();
+      else
+        reading.literals.assign(base_literals_.begin(), base_literals_.begin() + at->literals);
       reading.zero = at->zero;
+      reading.from_head = at->literals;
       return read_from(manager, tail, 0, reading, nullptr);
     }
   }
@@ -212,6 +219,11 @@ bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::
     }
   }
   if (!read_from(manager, whole_, start, reading, &new_marks_)) return false;
+  auto end_of_head =
+      std::lower_bound(new_marks_.begin(), new_marks_.end(), head.size(),
+                       [](const mark& m, std::size_t position) { return m.position < position; });
+  const bool at_factor = end_of_head != new_marks_.end() && end_of_head->position == head.size();
+  reading.from_head = at_factor ? end_of_head->literals : cube_reading::kNotAtFactor;
   if (!same_base || head.size() > base_known_) {
     // What was read of the head is kept: the marks inside it (one at its
     // very end included) and the literals before the last of them.
@@ -222,6 +234,9 @@ bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::
     base_marks_.assign(new_marks_.begin(), new_marks_.begin() + kept);
     base_literals_ = reading.literals;
   }
+  if (own_only && at_factor)
+    reading.literals.erase(reading.literals.begin(),
+                           reading.literals.begin() + static_cast<long>(end_of_head->literals));
   return true;
 }
 

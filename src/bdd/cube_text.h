@@ -30,6 +30,11 @@ struct cube_reading {
   // A factor was the constant zero (a "0", or "1" under an odd number of
   // negations): the function is the constant zero.
   bool zero = false;
+  // Set by the reading of a text in pieces (cube_text_reader): how many
+  // literals its head holds, when the head ends where a factor starts;
+  // kNotAtFactor otherwise.
+  static constexpr std::size_t kNotAtFactor = ~std::size_t{0};
+  std::size_t from_head = kNotAtFactor;
 };
 
 // True when text is a conjunction of factors, each an odd or even number of
@@ -58,8 +63,12 @@ class cube_text_reader {
   // a decision list written after one base take one reading of their own
   // name each. A text without a head is read whole. The bytes given must
   // stay as they are until forget().
+  // With own_only, when reading.from_head is known, reading.literals holds
+  // only the literals after the head's (those of the head are the base's,
+  // the same for every text that shares that head): a caller that knows them
+  // already is spared their copy.
   bool read(bddpp_manager& manager, std::string_view head, std::string_view tail,
-            cube_reading& reading);
+            cube_reading& reading, bool own_only = false);
   void forget();
 
   // A point of a text where a factor starts and a blank ends what came

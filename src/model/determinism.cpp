@@ -401,7 +401,61 @@ bool conjunction_check::settles(bddpp_manager& manager,
 bool conjunction_check::settles(bddpp_manager& manager,
                                 const std::vector<const shared_text*>& receptivities,
                                 bool completeness) {
+  bool decided = false;
+  const bool settled = settles_decision_list(manager, receptivities, completeness, decided);
+  if (decided) return settled;
   return settles_texts(manager, receptivities, completeness);
+}
+
+bool conjunction_check::settles_decision_list(bddpp_manager& manager,
+                                              const std::vector<const shared_text*>& receptivities,
+                                              bool completeness, bool& decided) {
+  decided = false;
+  const std::size_t n = receptivities.size();
+  if (n < 2) return false;
+  // The base: the one text written whole whose bytes the others' heads are
+  // taken from (the head of the first condition is empty). It is read
+  // first, as a head of its own, so that the reader knows every factor of
+  // it and reads of each other text its tail only. Any text that does not
+  // fit ends the search at once, so that the general check reads little
+  // twice.
+  const char* base = nullptr;
+  for (const shared_text* text : receptivities)
+    if ((base = text->head_source()) != nullptr) break;
+  if (base == nullptr) return false;
+  const shared_text* base_text = nullptr;
+  for (const shared_text* text : receptivities) {
+    if (text->head_source() != nullptr || text->tail().data() != base) continue;
+    if (base_text != nullptr) return false;
+    base_text = text;
+  }
+  if (base_text == nullptr) return false;
+  if (!reader_.read(manager, base_text->tail(), std::string_view(), reading_) || reading_.zero)
+    return false;
+  base_literals_ = reading_.literals;
+  taken_.clear();
+  std::vector<long>& own = own_literals_;
+  own.clear();
+  for (const shared_text* text : receptivities) {
+    if (text == base_text) continue;
+    if (text->head_source() != base) return false;
+    if (!reader_.read(manager, text->head(), text->tail(), reading_, true) || reading_.zero ||
+        reading_.from_head == cube_reading::kNotAtFactor || reading_.literals.size() != 1) {
+      return false;
+    }
+    taken_.push_back(reading_.from_head);
+    own.push_back(reading_.literals[0]);
+  }
+  // Each text takes its own k, below m, and negates the base's literal k.
+  const std::size_t m = base_literals_.size();
+  seen_.assign(m, 0);
+  for (std::size_t i = 0; i < taken_.size(); ++i) {
+    const std::size_t k = taken_[i];
+    if (k >= m || seen_[k] != 0 || own[i] != -base_literals_[k]) return false;
+    seen_[k] = 1;
+  }
+  decided = true;
+  return !completeness || n == m + 1;
 }
 
 template <class Text>

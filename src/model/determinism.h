@@ -113,6 +113,23 @@ class conjunction_check {
   template <class Text>
   bool settles_texts(bddpp_manager& manager, const std::vector<const Text*>& receptivities,
                      bool completeness);
+  // The generator's form, settled from the texts' shapes: one text is a
+  // base "l1 and l2 and ... and lm", and each other text is the base's
+  // first k literals followed by the negation of the next, "l1 and ... and
+  // lk and not l(k+1)", for a k of its own. Whatever the literals (repeated
+  // or contradictory ones included), text k holds exactly where l(k+1) is
+  // the first literal of the base to fail, and the base where none fails:
+  // the texts exclude each other pairwise, and with m + 1 texts they cover
+  // every valuation. decided is false when the texts are not of that form
+  // (the answer is then meaningless); the base's literals are read once,
+  // and of every other text only its own literal.
+  bool settles_decision_list(bddpp_manager& manager,
+                             const std::vector<const shared_text*>& receptivities,
+                             bool completeness, bool& decided);
+  std::vector<long> base_literals_;
+  std::vector<long> own_literals_;  // per text of the list: its own literal
+  std::vector<std::size_t> taken_;  // per text of the list: its k
+  std::vector<std::uint8_t> seen_;  // scratch: the ks taken
   static constexpr std::size_t kDirectVariables = 1024;
   cube_text_reader reader_;
   cube_reading reading_;

@@ -100,6 +100,13 @@ class shared_text {
   // Texts in the same block, for callers that recognise how a text was
   // written (a head taken from another text of the block).
   const void* block_identity() const { return block_; }
+  // Where its head is taken from: the first byte of the text it was
+  // written after, also when its head is empty; null for a text written
+  // whole, whose bytes may be the head source of others.
+  const char* head_source() const {
+    if (block_ == nullptr || read_u32(0) == 0) return nullptr;
+    return block_->bytes() + read_u32(0);
+  }
   std::size_t head_offset() const { return block_ == nullptr ? 0 : read_u32(0); }
 
  private:

@@ -262,6 +262,94 @@ TEST(determinism, conjunctions_as_on_their_functions) {
   EXPECT_GT(tested, 150);
 }
 
+// The generator keeps a state's conditions in a block of texts, each after
+// the beginning of the state's base (the negations of all). Such lists, and
+// lists that only look like them, settle exactly as the same texts given
+// whole, and as their functions say.
+TEST(determinism, decision_lists_in_blocks_settle_as_whole_texts) {
+  std::mt19937 rng(31);
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
+  const std::vector<String> names = {"a", "b", "c", "d", "e"};
+  int settled = 0, declined = 0;
+  for (int round = 0; round < 600; ++round) {
+    std::vector<String> order = names;
+    std::shuffle(order.begin(), order.end(), rng);
+    order.resize(1 + below(names.size()));
+    const int change = static_cast<int>(below(9));
+    if (change == 0) order.push_back(order[0]);  // a variable twice in the base
+    // The base and, for each k, where its k-th literal begins.
+    String base;
+    std::vector<std::size_t> before;
+    for (const String& name : order) {
+      if (!base.empty()) base += " and ";
+      before.push_back(base.size());
+      base += (change == 1 && below(3) == 0 ? "" : "not ") + name;
+    }
+    text_arena arena;
+    const text_arena::ref whole = arena.store_whole(base);
+    struct piece {
+      std::size_t k;
+      String tail;
+    };
+    std::vector<piece> pieces;
+    for (std::size_t k = 0; k < order.size(); ++k) pieces.push_back({k, order[k]});
+    switch (change) {
+      case 2:
+        pieces.erase(pieces.begin() + static_cast<long>(below(pieces.size())));
+        break;
+      case 3:
+        pieces.push_back(pieces[below(pieces.size())]);
+        break;
+      case 4:
+        pieces[below(pieces.size())].tail = "not " + order[0];
+        break;
+      case 5:
+        pieces[below(pieces.size())].tail += " and " + names[below(names.size())];
+        break;
+    }
+    std::vector<shared_text> kept;
+    kept.push_back(text_arena::share(whole));
+    for (const piece& p : pieces)
+      kept.push_back(text_arena::share(arena.store_after(whole, before[p.k], p.tail)));
+    if (change == 6) kept.pop_back();
+    if (change == 7) kept.push_back(shared_text(std::string_view("not a and b")));
+    if (change == 8) kept.erase(kept.begin());  // no base among the texts
+    std::shuffle(kept.begin(), kept.end(), rng);
+
+    bddpp_manager manager;
+    for (const String& name : names) manager.New_var_last(name);
+    std::vector<String> texts;
+    for (const shared_text& text : kept) texts.push_back(text.str());
+    std::vector<const String*> whole_texts;
+    std::vector<const shared_text*> shared;
+    bool exclusive = true;
+    bdd covered = manager.Bdd_zero();
+    std::vector<bdd> parsed;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      whole_texts.push_back(&texts[i]);
+      shared.push_back(&kept[i]);
+      int status = 1;
+      parsed.push_back(manager.Parse_expression(texts[i], status));
+      ASSERT_EQ(status, 0) << texts[i];
+      for (std::size_t k = 0; k + 1 < parsed.size(); ++k)
+        exclusive = exclusive && manager.Bdds_excl(parsed[k], parsed.back());
+      covered = manager.Bdd_or(covered, parsed.back());
+    }
+    for (bool completeness : {true, false}) {
+      const bool expected = exclusive && (!completeness || manager.Bdd_is_tautology(covered, 1));
+      conjunction_check in_blocks, in_whole;
+      EXPECT_EQ(in_blocks.settles(manager, shared, completeness), expected)
+          << round << " " << base << " change " << change;
+      EXPECT_EQ(in_whole.settles(manager, whole_texts, completeness), expected) << round;
+      (expected ? settled : declined)++;
+    }
+  }
+  EXPECT_GT(settled, 300);
+  EXPECT_GT(declined, 300);
+}
+
 TEST(determinism, undefined_model) {
   zel_tpen_fichier z = automaton(0, 1, {{0, 0, "a"}, {0, 0, "a"}});
   z.def_modele(-1);
