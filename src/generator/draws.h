@@ -56,7 +56,9 @@ class index_marks {
   // i, or the first unmarked index after it, wrapping around past size - 1;
   // one must exist.
   int first_unmarked_from(int i, int size) const {
-    while (marked(i)) i = (i + 1) % size;
+    while (marked(i)) {
+      if (++i == size) i = 0;
+    }
     return i;
   }
 
