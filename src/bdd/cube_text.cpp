@@ -117,7 +117,7 @@ bool read_from(bddpp_manager& manager, std::string_view input, std::size_t p, cu
 }
 
 // The length of the common beginning of two texts, eight bytes at a time.
-std::size_t common_prefix(const String& x, const String& y) {
+std::size_t common_prefix(std::string_view x, std::string_view y) {
   const std::size_t size = x.size() < y.size() ? x.size() : y.size();
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
@@ -139,7 +139,7 @@ bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& re
   return read_from(manager, text, 0, reading, nullptr);
 }
 
-bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_reading& reading) {
+bool cube_text_reader::read(bddpp_manager& manager, std::string_view text, cube_reading& reading) {
   // The last mark of the reference inside the common beginning: the reading
   // of the text resumes there.
   const std::size_t shared = common_prefix(text, reference_);
@@ -161,7 +161,7 @@ bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_rea
   // A text becomes the reference when it goes further than the reference,
   // or when it shares little with it (a new decision list has begun).
   if (new_marks_.size() > marks_.size() || 2 * reused < new_marks_.size()) {
-    reference_ = text;
+    reference_.assign(text.data(), text.size());
     marks_.swap(new_marks_);
     reference_literals_ = reading.literals;
   }
@@ -171,12 +171,12 @@ bool cube_text_reader::read(bddpp_manager& manager, const String& text, cube_rea
 bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::string_view tail,
                             cube_reading& reading, bool own_only) {
   if (head.empty()) {
-    // A text of its own: what is known of the base stays for the texts
-    // that share it (a short text of a list is often written whole).
-    reading.literals.clear();
-    reading.zero = false;
+    // A text of its own, read against the texts read whole before it; what
+    // is known of the base stays for the texts that share it (a short text
+    // of a list is often written whole).
+    const bool read_whole = read(manager, tail, reading);
     reading.from_head = 0;
-    return read_from(manager, tail, 0, reading, nullptr);
+    return read_whole;
   }
   const char* base = head.data();
   const bool same_base = base_ != nullptr && base == base_;

@@ -53,7 +53,7 @@ bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& re
 // manager: forget() before reading for another.
 class cube_text_reader {
  public:
-  bool read(bddpp_manager& manager, const String& text, cube_reading& reading);
+  bool read(bddpp_manager& manager, std::string_view text, cube_reading& reading);
   // The same answer for a text given in two pieces: head, the first bytes
   // of a base text, and tail. Heads that start at the same address are
   // prefixes of the same bytes (as in a block of texts, where a text keeps
@@ -61,8 +61,8 @@ class cube_text_reader {
   // that text's bytes), so what the reader learnt of one head is not read
   // again for a head no longer than it: only the tail is read. The texts of
   // a decision list written after one base take one reading of their own
-  // name each. A text without a head is read whole. The bytes given must
-  // stay as they are until forget().
+  // name each. A text without a head is read as by the reading above. The
+  // bytes given must stay as they are until forget().
   // With own_only, when reading.from_head is known, reading.literals holds
   // only the literals after the head's (those of the head are the base's,
   // the same for every text that shares that head): a caller that knows them
