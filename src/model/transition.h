@@ -20,12 +20,13 @@ namespace zel {
 class zel_tpen_etat;
 
 using list_double = std::vector<double>;
-// Most transitions have one point and a few actions: both lists keep that
+// Most transitions have one point and a few actions (up to five: a generated
+// transition with five outputs takes 0 to 5): both lists keep that
 // many inside the transition, so building millions of transitions costs no
 // heap block per list, and a transition stays small (fresh memory is what a
 // large automaton costs most).
 using transition_points = compact_list<double, 2>;
-using transition_actions = compact_list<int, 3>;
+using transition_actions = compact_list<int, 5>;
 
 class zel_tpen_transition {
  public:
