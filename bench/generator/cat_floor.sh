@@ -8,7 +8,8 @@
 # Each figure is the median of the rounds; the runs of a round follow each
 # other, and the builds given take turns round by round, so a busy machine
 # weighs on all of them alike. Prints per build: seconds, the ratio to cat,
-# edges (transitions) per second, MB/s of the file and the peak memory.
+# edges (transitions) per second, MB/s of the file and the peak memory, and
+# vortigen's processor time.
 # Nothing is asserted.
 #
 # usage: cat_floor.sh [-r rounds] [-s "N D I O"] <release build dir>...
@@ -53,7 +54,7 @@ for ((r = 0; r < rounds; ++r)); do
     d="$out/$i"
     mkdir -p "$d"
     # shellcheck disable=SC2086
-    (cd "$d" && env -u DISPLAY "$timer" -o "$d/gen.time" -f "%e %M" "$b/vortigen" m $shape \
+    (cd "$d" && env -u DISPLAY "$timer" -o "$d/gen.time" -f "%e %M %U %S" "$b/vortigen" m $shape \
       >/dev/null 2>&1)
     cat "$d/gen.time" >>"$d/gen.all"
     stat -c %s "$d/m.zel" >"$d/bytes"
@@ -86,5 +87,7 @@ for i in "${!builds[@]}"; do
         (c > 0 ? s / c : 0), (s > 0 ? t / s : 0), (s > 0 ? bytes / 1e6 / s : 0), kb / 1024,
         bytes / 1e6 }'
   done
+  cpu=$(awk '{ print $3 + $4 }' "$d/gen.all" | median)
+  awk -v cpu="$cpu" 'BEGIN { printf "  vortigen processor time %.2f s (user and system); the rest of its wall time waits for the disk (the sync before the rename) or for a processor\n", cpu }'
   echo "  build: ${builds[$i]}"
 done
