@@ -42,7 +42,6 @@
 namespace zel {
 
 class bdd_unique_table;  // unique_table.h, internal to src/bdd
-struct bdd_unique_probe;
 
 // An ordered list of handles (a product list, for instance).
 using list_bdd = std::vector<bdd>;
@@ -525,8 +524,11 @@ class bddpp_manager {
   // The node of "x and cube" (positive) or "not x and cube", x the variable at
   // index, which lies above every variable of the cube (cube_node, link).
   bdd_node* literal_above(long index, bool positive, bdd_node* cube_node, int& link);
-  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
-                        const bdd_unique_probe& where);
+  // A new node for a key the Map lacks, for its find_or_add to enter; throws
+  // bdd_node_limit_reached, before anything changes, when the Map is full.
+  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
+  // The node under the key of variable id, created when the Map lacks it.
+  bdd_node* find_or_create(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
   // Find_or_create_bdd_node without its checks, for the recursions that
   // build nodes in order by construction: T and E below index i, not both
   // the terminal.

@@ -386,15 +386,17 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
               << " its else node index (" << j << ")" << std::endl;
     return nullptr;
   }
-  long id = id_of_index[i];
-  Map->reserve_one(id);
-  bdd_unique_table::probe where;
-  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
-  return create_node(id, else_link, T, E, where);
+  return find_or_create(id_of_index[i], else_link, T, E);
+}
+
+bdd_node* bddpp_manager::find_or_create(long id, int else_link_type, bdd_node* then_node,
+                                        bdd_node* else_node) {
+  return Map->find_or_add(id, else_link_type, then_node, else_node,
+                          [&] { return create_node(id, else_link_type, then_node, else_node); });
 }
 
 bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
-                                     bdd_node* else_node, const bdd_unique_probe& where) {
+                                     bdd_node* else_node) {
   // Before anything changes: the operation that called ends here, and every
   // node it built so far is a complete node of the Map.
   if (Map->size() >= node_limit_) throw bdd_node_limit_reached();
@@ -405,27 +407,16 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
   node->else_link_type = static_cast<std::int8_t>(else_link_type);
   node->then_node = then_node;
   node->else_node = else_node;
-  Map->insert_at(where, node);
   ++then_node->refs;
   ++else_node->refs;
 
-  // Keep the computed table about as large as the Map it serves.
+  // Keep the computed table about as large as the Map it serves (the Map
+  // about to hold the node).
   std::size_t slots = computed_.slot_count();
-  if (Map->size() > 2 * slots && slots < bdd_computed_table::kMaxSlots)
+  if (Map->size() + 1 > 2 * slots && slots < bdd_computed_table::kMaxSlots)
     computed_.resize(slots * 4 <= bdd_computed_table::kMaxSlots ? slots * 4
                                                                 : bdd_computed_table::kMaxSlots);
   return node;
-}
-
-bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* E, int& link) {
-  link *= t;
-  int else_link = t * e;
-  long id = id_of_index[i];
-  if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
-  Map->reserve_one(id);
-  bdd_unique_table::probe where;
-  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
-  return create_node(id, else_link, T, E, where);
 }
 
 // ===================================================================== Map
