@@ -120,7 +120,8 @@ class bddpp_manager {
   // With automatic collection on, the manager runs Bdd_gc by itself when its
   // tables fill: at the start of a conjunction or disjunction of handles,
   // once the Map holds more nodes than the current limit (256 per variable
-  // at first, then three times what survived the last collection). Handles
+  // at first, then up to three times what survived the last collection,
+  // twice for large managers: manager.cpp tells why). Handles
   // keep their nodes alive, so results never change; only the Map's content,
   // the global ids of the nodes made again, the counts of Bdd_stats and
   // gc_count do, which is why it is off by default.
@@ -501,7 +502,7 @@ class bddpp_manager {
   int collection_paused_ = 0;
   static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 12;
   static constexpr std::size_t kCollectionNodesPerVariable = 256;
-  static constexpr std::size_t kCollectionHeadroom = 3;
+  static constexpr std::size_t kCollectionGarbage = std::size_t{1} << 17;
   // Scratch of the walks of support questions (queries.cpp).
   mutable std::vector<bdd_node*> walk_stack_, walk_seen_;
   mutable std::vector<long> support_scratch_;

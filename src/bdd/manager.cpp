@@ -504,14 +504,18 @@ void bddpp_manager::Bdd_gc() {
 }
 
 // The first limit grows with the variables (a manager of many variables
-// makes more nodes per operation). After a collection the limit is three
-// times the nodes that survived it: a collection then sweeps no more than
-// one and a half times the nodes made since the last one, and nodes that
-// die and come back often (the prefixes of a decision list built literal by
-// literal) are not freed and made again at every collection. A lower limit
-// keeps the tables smaller (n-queens 10 peaks at 27 MB with one and a half
-// times, 49 MB with three, for about the same time), but the decision list
-// of 400 then takes four to six times longer.
+// makes more nodes per operation). After a collection, the garbage allowed
+// before the next one is twice the survivors while they are few, then
+// falls to as many as the survivors once kCollectionGarbage is reached:
+//  - small managers keep the room to hold nodes that die and come back
+//    often (the prefixes of a decision list built literal by literal,
+//    about as many as the conditions' own nodes): freeing them at every
+//    collection made the decision list of 400 three times slower;
+//  - large ones keep their tables near twice the live nodes, so that the
+//    lookups hit the caches more often: n-queens 10 peaks at 30 MB instead
+//    of 45 (three times the survivors) and runs about a sixth faster. Less
+//    garbage still (half the survivors) makes no faster: the collections,
+//    more frequent, then cost what the caches save (measured: 1.5 times).
 std::size_t bddpp_manager::collection_limit() const {
   std::size_t first = std::max(kFirstCollectionLimit,
                                kCollectionNodesPerVariable * static_cast<std::size_t>(var_count));
@@ -520,7 +524,8 @@ std::size_t bddpp_manager::collection_limit() const {
 
 void bddpp_manager::collect_automatically() {
   Bdd_gc();
-  collect_above_ = kCollectionHeadroom * Bdd_node_count();
+  const std::size_t survivors = Bdd_node_count();
+  collect_above_ = survivors + std::min(2 * survivors, std::max(survivors, kCollectionGarbage));
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }
