@@ -24,12 +24,16 @@
 #include <vector>
 
 #include "bdd/bdd_node.h"
+#include "bdd/slot_arena.h"
 
 namespace zel {
 
 class bdd_unique_table {
  public:
   bdd_unique_table() = default;
+  bdd_unique_table(const bdd_unique_table&) = delete;
+  bdd_unique_table& operator=(const bdd_unique_table&) = delete;
+  ~bdd_unique_table();
 
   // The node under the key, or null.
   bdd_node* find(long id, int else_link_type, const bdd_node* then_node,
@@ -90,8 +94,8 @@ class bdd_unique_table {
   template <class Visit>
   void for_each(Visit&& visit) const {
     for (const sub_table& t : tables_)
-      for (std::uintptr_t slot : t.slots)
-        if (slot) visit(node_of(slot));
+      for (std::size_t k = 0; k < t.size(); ++k)
+        if (t.slots[k]) visit(node_of(t.slots[k]));
   }
   // Visits the nodes of the sub-tables in the order of the given variable
   // ids, fetching the nodes a few slots ahead (a visit that reads every
@@ -106,7 +110,7 @@ class bdd_unique_table {
       sub_table& t = tables_[static_cast<std::size_t>(id)];
       if (t.count == 0) continue;
       std::size_t removed = 0;
-      const std::size_t n = t.slots.size();
+      const std::size_t n = t.size();
       for (std::size_t k = 0; k < n; ++k) {
         if (k + kAhead < n && t.slots[k + kAhead]) __builtin_prefetch(node_of(t.slots[k + kAhead]));
         std::uintptr_t slot = t.slots[k];
@@ -123,11 +127,17 @@ class bdd_unique_table {
 
  private:
   struct sub_table {
-    std::vector<std::uintptr_t> slots;
+    std::uintptr_t* slots = nullptr;  // 1 << bits of them
     std::size_t mask = 0;
     std::size_t count = 0;
-    int bits = 0;  // slots.size() == 1 << bits
+    int bits = 0;
+    bool in_arena = false;  // the slots come from arena_, not from the heap
+    std::size_t size() const { return mask + 1; }
   };
+  // Past this many bytes of slot arrays, the arrays of a page or more come
+  // from the arena: a small manager (the determinism test makes many) never
+  // faults in a large page.
+  static constexpr std::size_t kSmallTableBytes = std::size_t{1} << 20;
   static constexpr int kInitialBits = 4;
   static constexpr int kTagShift = 48;
   static constexpr int kTagBits = 16;
@@ -140,7 +150,7 @@ class bdd_unique_table {
   // tables take less memory (n-queens 10 peaks at 49 MB against 53 at half
   // full, in about the same time).
   static bool over_full(std::size_t entries, const sub_table& t) {
-    return entries * 4 > t.slots.size() * 3;
+    return entries * 4 > t.size() * 3;
   }
   bdd_node* node_of(std::uintptr_t slot) const {
     return reinterpret_cast<bdd_node*>(slot & pointer_mask_);
@@ -188,8 +198,13 @@ class bdd_unique_table {
   void grow(sub_table& t);
   void rebuild(sub_table& t, int bits);
   void compact(sub_table& t, std::size_t removed);
+  // Gives t a zeroed array of 2^bits slots in place of its own.
+  void new_slots(sub_table& t, int bits);
+  void free_slots(sub_table& t);
 
+  bdd_slot_arena arena_;
   std::vector<sub_table> tables_;  // by variable id
+  std::size_t slot_bytes_ = 0;     // of every sub-table's array
   std::vector<std::uintptr_t> scratch_;
   std::size_t count_ = 0;
   bool tags_ = true;
