@@ -505,8 +505,9 @@ void bddpp_manager::Bdd_gc() {
 
 // The first limit grows with the variables (a manager of many variables
 // makes more nodes per operation). After a collection, the garbage allowed
-// before the next one is twice the survivors while they are few, then
-// falls to as many as the survivors once kCollectionGarbage is reached:
+// before the next one is twice the survivors while that stays under
+// kCollectionGarbage nodes, then kCollectionGarbage, and as many as the
+// survivors once they pass it:
 //  - small managers keep the room to hold nodes that die and come back
 //    often (the prefixes of a decision list built literal by literal,
 //    about as many as the conditions' own nodes): freeing them at every
@@ -514,7 +515,7 @@ void bddpp_manager::Bdd_gc() {
 //  - large ones keep their tables near twice the live nodes, so that the
 //    lookups hit the caches more often: n-queens 10 peaks at 30 MB instead
 //    of 45 (three times the survivors) and runs about a sixth faster. Less
-//    garbage still (half the survivors) makes no faster: the collections,
+//    garbage still (half the survivors) is no faster: the collections,
 //    more frequent, then cost what the caches save (measured: 1.5 times).
 std::size_t bddpp_manager::collection_limit() const {
   std::size_t first = std::max(kFirstCollectionLimit,
