@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "bdd/bddpp_manager.h"
+#include "bdd/unique_table.h"
 
 namespace zel {
 
@@ -21,6 +22,17 @@ inline bdd_node* node_at(bdd_edge e) { return reinterpret_cast<bdd_node*>(e & ~b
 inline int link_of(bdd_edge e) { return (e & 1) ? -1 : 1; }
 
 }  // namespace
+
+// Here, where its one caller can inline it: the lookup is half the time of
+// the conjunction.
+inline bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* E,
+                                          int& link) {
+  link *= t;
+  const int else_link = t * e;
+  const long id = id_of_index[i];
+  if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
+  return Map->find_or_add(id, else_link, T, E, [&] { return create_node(id, else_link, T, E); });
+}
 
 // The recursion works on edges (node and complement bit in one word): the
 // terminal cases are then comparisons of words, and the cofactors of an

@@ -42,7 +42,6 @@
 namespace zel {
 
 class bdd_unique_table;  // unique_table.h, internal to src/bdd
-struct bdd_unique_probe;
 
 // An ordered list of handles (a product list, for instance).
 using list_bdd = std::vector<bdd>;
@@ -121,7 +120,8 @@ class bddpp_manager {
   // With automatic collection on, the manager runs Bdd_gc by itself when its
   // tables fill: at the start of a conjunction or disjunction of handles,
   // once the Map holds more nodes than the current limit (256 per variable
-  // at first, then three times what survived the last collection). Handles
+  // at first, then up to three times what survived the last collection,
+  // twice for large managers: manager.cpp tells why). Handles
   // keep their nodes alive, so results never change; only the Map's content,
   // the global ids of the nodes made again, the counts of Bdd_stats and
   // gc_count do, which is why it is off by default.
@@ -502,7 +502,7 @@ class bddpp_manager {
   int collection_paused_ = 0;
   static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 12;
   static constexpr std::size_t kCollectionNodesPerVariable = 256;
-  static constexpr std::size_t kCollectionHeadroom = 3;
+  static constexpr std::size_t kCollectionGarbage = std::size_t{1} << 17;
   // Scratch of the walks of support questions (queries.cpp).
   mutable std::vector<bdd_node*> walk_stack_, walk_seen_;
   mutable std::vector<long> support_scratch_;
@@ -525,8 +525,11 @@ class bddpp_manager {
   // The node of "x and cube" (positive) or "not x and cube", x the variable at
   // index, which lies above every variable of the cube (cube_node, link).
   bdd_node* literal_above(long index, bool positive, bdd_node* cube_node, int& link);
-  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
-                        const bdd_unique_probe& where);
+  // A new node for a key the Map lacks, for its find_or_add to enter; throws
+  // bdd_node_limit_reached, before anything changes, when the Map is full.
+  bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
+  // The node under the key of variable id, created when the Map lacks it.
+  bdd_node* find_or_create(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
   // Find_or_create_bdd_node without its checks, for the recursions that
   // build nodes in order by construction: T and E below index i, not both
   // the terminal.

@@ -53,10 +53,7 @@ bdd_node* bddpp_manager::literal_above(long index, bool positive, bdd_node* cube
   if (!positive) link = -1;
   if (then_node == one_node && else_node == one_node)
     return else_link == 1 ? one_node : var_nodes[id];
-  Map->reserve_one(id);
-  bdd_unique_table::probe where;
-  if (bdd_node* found = Map->find(id, else_link, then_node, else_node, &where)) return found;
-  return create_node(id, else_link, then_node, else_node, where);
+  return find_or_create(id, else_link, then_node, else_node);
 }
 
 bdd bddpp_manager::Literal_list_to_bdd(const long* literals, std::size_t count) {
@@ -235,8 +232,7 @@ bdd bddpp_manager::Bdd_one_implicant(const bdd& f) {
   if (Bdd_is_zero_tautologic(T)) return Bdd_and(Bdd_not(x), Bdd_one_implicant(E));
   if (Bdd_is_one_tautologic(E)) return Bdd_not(x);
   if (Bdd_is_zero_tautologic(E)) return Bdd_and(x, Bdd_one_implicant(T));
-  if (Bdd_support_size(E) < Bdd_support_size(T))
-    return Bdd_and(Bdd_not(x), Bdd_one_implicant(E));
+  if (Bdd_support_size(E) < Bdd_support_size(T)) return Bdd_and(Bdd_not(x), Bdd_one_implicant(E));
   return Bdd_and(x, Bdd_one_implicant(T));
 }
 

@@ -386,15 +386,17 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long i, int t, int e, bdd_node*
               << " its else node index (" << j << ")" << std::endl;
     return nullptr;
   }
-  long id = id_of_index[i];
-  Map->reserve_one(id);
-  bdd_unique_table::probe where;
-  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
-  return create_node(id, else_link, T, E, where);
+  return find_or_create(id_of_index[i], else_link, T, E);
+}
+
+bdd_node* bddpp_manager::find_or_create(long id, int else_link_type, bdd_node* then_node,
+                                        bdd_node* else_node) {
+  return Map->find_or_add(id, else_link_type, then_node, else_node,
+                          [&] { return create_node(id, else_link_type, then_node, else_node); });
 }
 
 bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then_node,
-                                     bdd_node* else_node, const bdd_unique_probe& where) {
+                                     bdd_node* else_node) {
   // Before anything changes: the operation that called ends here, and every
   // node it built so far is a complete node of the Map.
   if (Map->size() >= node_limit_) throw bdd_node_limit_reached();
@@ -405,27 +407,16 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
   node->else_link_type = static_cast<std::int8_t>(else_link_type);
   node->then_node = then_node;
   node->else_node = else_node;
-  Map->insert_at(where, node);
   ++then_node->refs;
   ++else_node->refs;
 
-  // Keep the computed table about as large as the Map it serves.
+  // Keep the computed table about as large as the Map it serves (the Map
+  // about to hold the node).
   std::size_t slots = computed_.slot_count();
-  if (Map->size() > 2 * slots && slots < bdd_computed_table::kMaxSlots)
+  if (Map->size() + 1 > 2 * slots && slots < bdd_computed_table::kMaxSlots)
     computed_.resize(slots * 4 <= bdd_computed_table::kMaxSlots ? slots * 4
                                                                 : bdd_computed_table::kMaxSlots);
   return node;
-}
-
-bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* E, int& link) {
-  link *= t;
-  int else_link = t * e;
-  long id = id_of_index[i];
-  if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
-  Map->reserve_one(id);
-  bdd_unique_table::probe where;
-  if (bdd_node* found = Map->find(id, else_link, T, E, &where)) return found;
-  return create_node(id, else_link, T, E, where);
 }
 
 // ===================================================================== Map
@@ -513,14 +504,19 @@ void bddpp_manager::Bdd_gc() {
 }
 
 // The first limit grows with the variables (a manager of many variables
-// makes more nodes per operation). After a collection the limit is three
-// times the nodes that survived it: a collection then sweeps no more than
-// one and a half times the nodes made since the last one, and nodes that
-// die and come back often (the prefixes of a decision list built literal by
-// literal) are not freed and made again at every collection. A lower limit
-// keeps the tables smaller (n-queens 10 peaks at 27 MB with one and a half
-// times, 49 MB with three, for about the same time), but the decision list
-// of 400 then takes four to six times longer.
+// makes more nodes per operation). After a collection, the garbage allowed
+// before the next one is twice the survivors while that stays under
+// kCollectionGarbage nodes, then kCollectionGarbage, and as many as the
+// survivors once they pass it:
+//  - small managers keep the room to hold nodes that die and come back
+//    often (the prefixes of a decision list built literal by literal,
+//    about as many as the conditions' own nodes): freeing them at every
+//    collection made the decision list of 400 three times slower;
+//  - large ones keep their tables near twice the live nodes, so that the
+//    lookups hit the caches more often: n-queens 10 peaks at 30 MB instead
+//    of 45 (three times the survivors) and runs about a sixth faster. Less
+//    garbage still (half the survivors) is no faster: the collections,
+//    more frequent, then cost what the caches save (measured: 1.5 times).
 std::size_t bddpp_manager::collection_limit() const {
   std::size_t first = std::max(kFirstCollectionLimit,
                                kCollectionNodesPerVariable * static_cast<std::size_t>(var_count));
@@ -529,7 +525,8 @@ std::size_t bddpp_manager::collection_limit() const {
 
 void bddpp_manager::collect_automatically() {
   Bdd_gc();
-  collect_above_ = kCollectionHeadroom * Bdd_node_count();
+  const std::size_t survivors = Bdd_node_count();
+  collect_above_ = survivors + std::min(2 * survivors, std::max(survivors, kCollectionGarbage));
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }

@@ -8,17 +8,41 @@ namespace zel {
 void bdd_unique_table::add_tables(std::size_t id) {
   std::size_t old = tables_.size();
   tables_.resize(id + 1);
-  for (std::size_t k = old; k <= id; ++k) {
-    sub_table& t = tables_[k];
-    t.bits = kInitialBits;
-    t.slots.assign(std::size_t{1} << kInitialBits, 0);
-    t.mask = t.slots.size() - 1;
-  }
+  for (std::size_t k = old; k <= id; ++k) new_slots(tables_[k], kInitialBits);
+}
+
+bdd_unique_table::~bdd_unique_table() {
+  for (sub_table& t : tables_) free_slots(t);
+}
+
+void bdd_unique_table::free_slots(sub_table& t) {
+  if (!t.slots) return;
+  const int log_bytes = t.bits + 3;
+  if (t.in_arena)
+    arena_.release(t.slots, log_bytes);
+  else
+    delete[] t.slots;
+  slot_bytes_ -= std::size_t{1} << log_bytes;
+  t.slots = nullptr;
+}
+
+void bdd_unique_table::new_slots(sub_table& t, int bits) {
+  static_assert(sizeof(std::uintptr_t) == 8, "a slot takes 2^3 bytes");
+  free_slots(t);
+  const int log_bytes = bits + 3;
+  const std::size_t n = std::size_t{1} << bits;
+  t.in_arena = log_bytes >= bdd_slot_arena::kMinLog && slot_bytes_ >= kSmallTableBytes;
+  t.slots =
+      t.in_arena ? static_cast<std::uintptr_t*>(arena_.allocate(log_bytes)) : new std::uintptr_t[n];
+  std::fill(t.slots, t.slots + n, std::uintptr_t{0});
+  slot_bytes_ += std::size_t{1} << log_bytes;
+  t.bits = bits;
+  t.mask = n - 1;
 }
 
 std::size_t bdd_unique_table::slot_count() const {
   std::size_t total = 0;
-  for (const sub_table& t : tables_) total += t.slots.size();
+  for (const sub_table& t : tables_) total += t.size();
   return total;
 }
 
@@ -28,7 +52,7 @@ void bdd_unique_table::drop_tags() {
   tags_ = false;
   pointer_mask_ = ~std::uintptr_t{0};
   for (sub_table& t : tables_) {
-    for (std::uintptr_t& slot : t.slots) slot &= kPointerMask;
+    for (std::size_t k = 0; k < t.size(); ++k) t.slots[k] &= kPointerMask;
     rebuild(t, t.bits);
   }
 }
@@ -108,15 +132,14 @@ void bdd_unique_table::erase_slot(sub_table& t, std::size_t hole) {
 // Re-enters every entry of t in a table of 2^bits slots.
 void bdd_unique_table::rebuild(sub_table& t, int bits) {
   scratch_.clear();
-  for (std::uintptr_t slot : t.slots)
-    if (slot) scratch_.push_back(slot);
-  t.bits = bits;
-  t.slots.assign(std::size_t{1} << bits, 0);
-  t.mask = t.slots.size() - 1;
+  for (std::size_t k = 0; k < t.size(); ++k)
+    if (t.slots[k]) scratch_.push_back(t.slots[k]);
+  new_slots(t, bits);
   constexpr std::size_t kAhead = 8;
   const bool from_tags = tags_ && bits <= kTagBits;
   for (std::size_t k = 0; k < scratch_.size(); ++k) {
-    if (!from_tags && k + kAhead < scratch_.size()) __builtin_prefetch(node_of(scratch_[k + kAhead]));
+    if (!from_tags && k + kAhead < scratch_.size())
+      __builtin_prefetch(node_of(scratch_[k + kAhead]));
     std::size_t i = home_of_slot(scratch_[k], bits);
     while (t.slots[i]) i = (i + 1) & t.mask;
     t.slots[i] = scratch_[k];
@@ -128,8 +151,8 @@ void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
 // After a sweep: the removed slots are emptied and the survivors entered
 // again, in a smaller table when the sub-table has become very sparse.
 void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
-  for (std::uintptr_t& slot : t.slots)
-    if (slot == kRemoved) slot = 0;
+  for (std::size_t k = 0; k < t.size(); ++k)
+    if (t.slots[k] == kRemoved) t.slots[k] = 0;
   t.count -= removed;
   count_ -= removed;
   int bits = t.bits;
@@ -148,8 +171,8 @@ std::vector<bdd_node*> bdd_unique_table::ordered() const {
   });
   std::sort(keyed.begin(), keyed.end(), [](const key& x, const key& y) {
     return std::tie(std::get<0>(x), std::get<1>(x), std::get<2>(x), std::get<3>(x),
-                    std::get<4>(x)) < std::tie(std::get<0>(y), std::get<1>(y), std::get<2>(y),
-                                               std::get<3>(y), std::get<4>(y));
+                    std::get<4>(x)) <
+           std::tie(std::get<0>(y), std::get<1>(y), std::get<2>(y), std::get<3>(y), std::get<4>(y));
   });
   std::vector<bdd_node*> nodes;
   nodes.reserve(keyed.size());

@@ -24,40 +24,26 @@
 #include <vector>
 
 #include "bdd/bdd_node.h"
+#include "bdd/slot_arena.h"
 
 namespace zel {
-
-// Where a key was looked for: its sub-table, its hash and the slot that
-// ended the probe. Outside the class so that the manager's header can
-// declare it.
-struct bdd_unique_probe {
-  std::size_t table = 0;
-  std::size_t slot = 0;
-  std::uint64_t hash = 0;
-};
 
 class bdd_unique_table {
  public:
   bdd_unique_table() = default;
+  bdd_unique_table(const bdd_unique_table&) = delete;
+  bdd_unique_table& operator=(const bdd_unique_table&) = delete;
+  ~bdd_unique_table();
 
-  using probe = bdd_unique_probe;
-
-  // The node under the key, or null; where (if given) receives the empty
-  // slot in which the key would enter.
-  bdd_node* find(long id, int else_link_type, const bdd_node* then_node, const bdd_node* else_node,
-                 probe* where = nullptr) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) {
-      if (where) *where = probe{static_cast<std::size_t>(id), 0, 0};
-      return nullptr;
-    }
+  // The node under the key, or null.
+  bdd_node* find(long id, int else_link_type, const bdd_node* then_node,
+                 const bdd_node* else_node) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) return nullptr;
     const sub_table& t = tables_[static_cast<std::size_t>(id)];
     std::uint64_t h = hash_of(else_link_type, then_node, else_node);
     for (std::size_t i = home_of(h, t);; i = (i + 1) & t.mask) {
       std::uintptr_t slot = t.slots[i];
-      if (!slot) {
-        if (where) *where = probe{static_cast<std::size_t>(id), i, h};
-        return nullptr;
-      }
+      if (!slot) return nullptr;
       if (may_hold(slot, h)) {
         bdd_node* node = node_of(slot);
         if (node->then_node == then_node && node->else_node == else_node &&
@@ -66,19 +52,31 @@ class bdd_unique_table {
       }
     }
   }
-  // Makes room for one more entry of variable id; call before find when
-  // insert_at may follow.
-  void reserve_one(long id) {
-    if (id < 0) return;
+  // The node under the key of variable id (id >= 0); when the key is absent,
+  // the node make() returns enters under it. One probe either way: the node
+  // creation, on every step of the operations, is the lookup's own miss. If
+  // make() throws, the table is unchanged. A sub-table grows after an entry
+  // makes it more than three quarters full, so probes never meet a fuller one.
+  template <class Make>
+  bdd_node* find_or_add(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
+                        Make&& make) {
     if (static_cast<std::size_t>(id) >= tables_.size()) add_tables(static_cast<std::size_t>(id));
     sub_table& t = tables_[static_cast<std::size_t>(id)];
-    if (over_full(t.count + 1, t)) grow(t);
-  }
-  // Enters a node whose key find() has just reported absent at where.
-  void insert_at(const probe& where, bdd_node* node) {
-    tables_[where.table].slots[where.slot] = tagged(node, where.hash);
-    ++tables_[where.table].count;
+    const std::uint64_t h = hash_of(else_link_type, then_node, else_node);
+    std::size_t i = home_of(h, t);
+    for (std::uintptr_t slot; (slot = t.slots[i]) != 0; i = (i + 1) & t.mask) {
+      if (may_hold(slot, h)) {
+        bdd_node* node = node_of(slot);
+        if (node->then_node == then_node && node->else_node == else_node &&
+            node->else_link_type == else_link_type)
+          return node;
+      }
+    }
+    bdd_node* node = make();
+    t.slots[i] = tagged(node, h);
     ++count_;
+    if (over_full(++t.count, t)) grow(t);
+    return node;
   }
   // Enters a node whose key is known to be absent.
   void insert_new(bdd_node* node);
@@ -96,8 +94,8 @@ class bdd_unique_table {
   template <class Visit>
   void for_each(Visit&& visit) const {
     for (const sub_table& t : tables_)
-      for (std::uintptr_t slot : t.slots)
-        if (slot) visit(node_of(slot));
+      for (std::size_t k = 0; k < t.size(); ++k)
+        if (t.slots[k]) visit(node_of(t.slots[k]));
   }
   // Visits the nodes of the sub-tables in the order of the given variable
   // ids, fetching the nodes a few slots ahead (a visit that reads every
@@ -112,7 +110,7 @@ class bdd_unique_table {
       sub_table& t = tables_[static_cast<std::size_t>(id)];
       if (t.count == 0) continue;
       std::size_t removed = 0;
-      const std::size_t n = t.slots.size();
+      const std::size_t n = t.size();
       for (std::size_t k = 0; k < n; ++k) {
         if (k + kAhead < n && t.slots[k + kAhead]) __builtin_prefetch(node_of(t.slots[k + kAhead]));
         std::uintptr_t slot = t.slots[k];
@@ -129,11 +127,17 @@ class bdd_unique_table {
 
  private:
   struct sub_table {
-    std::vector<std::uintptr_t> slots;
+    std::uintptr_t* slots = nullptr;  // 1 << bits of them
     std::size_t mask = 0;
     std::size_t count = 0;
-    int bits = 0;  // slots.size() == 1 << bits
+    int bits = 0;
+    bool in_arena = false;  // the slots come from arena_, not from the heap
+    std::size_t size() const { return mask + 1; }
   };
+  // Past this many bytes of slot arrays, the arrays of a page or more come
+  // from the arena: a small manager (the determinism test makes many) never
+  // faults in a large page.
+  static constexpr std::size_t kSmallTableBytes = std::size_t{1} << 20;
   static constexpr int kInitialBits = 4;
   static constexpr int kTagShift = 48;
   static constexpr int kTagBits = 16;
@@ -146,7 +150,7 @@ class bdd_unique_table {
   // tables take less memory (n-queens 10 peaks at 49 MB against 53 at half
   // full, in about the same time).
   static bool over_full(std::size_t entries, const sub_table& t) {
-    return entries * 4 > t.slots.size() * 3;
+    return entries * 4 > t.size() * 3;
   }
   bdd_node* node_of(std::uintptr_t slot) const {
     return reinterpret_cast<bdd_node*>(slot & pointer_mask_);
@@ -182,13 +186,25 @@ class bdd_unique_table {
     return static_cast<std::size_t>(hash_of(node_of(slot)) >> (64 - bits));
   }
   void add_tables(std::size_t id);
+  // Makes room for one more entry of variable id.
+  void reserve_one(long id) {
+    if (id < 0) return;
+    if (static_cast<std::size_t>(id) >= tables_.size()) add_tables(static_cast<std::size_t>(id));
+    sub_table& t = tables_[static_cast<std::size_t>(id)];
+    if (over_full(t.count + 1, t)) grow(t);
+  }
   std::size_t slot_of_key(const sub_table& t, const bdd_node* node) const;
   void erase_slot(sub_table& t, std::size_t slot);
   void grow(sub_table& t);
   void rebuild(sub_table& t, int bits);
   void compact(sub_table& t, std::size_t removed);
+  // Gives t a zeroed array of 2^bits slots in place of its own.
+  void new_slots(sub_table& t, int bits);
+  void free_slots(sub_table& t);
 
+  bdd_slot_arena arena_;
   std::vector<sub_table> tables_;  // by variable id
+  std::size_t slot_bytes_ = 0;     // of every sub-table's array
   std::vector<std::uintptr_t> scratch_;
   std::size_t count_ = 0;
   bool tags_ = true;
