@@ -48,21 +48,37 @@ timed() {
 # median of the numbers on standard input
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
+# Each timed command starts with nothing left for the disk to write: the
+# load log (1.1 GB) and the copies are written without a sync, and their
+# write-back would otherwise weigh on whatever runs next.
+settle() { sync; }
+
 for ((r = 0; r < rounds; ++r)); do
   for i in "${!builds[@]}"; do
     b=${builds[$i]}
     d="$out/$i"
     mkdir -p "$d"
+    settle
     # shellcheck disable=SC2086
     (cd "$d" && env -u DISPLAY "$timer" -o "$d/gen.time" -f "%e %M %U %S" "$b/vortigen" m $shape \
       >/dev/null 2>&1)
     cat "$d/gen.time" >>"$d/gen.all"
     stat -c %s "$d/m.zel" >"$d/bytes"
-    timed "$d/copy.time" sh -c "cat '$d/m.zel' >'$d/copy.zel'"
-    cat "$d/copy.time" >>"$d/copy.all"
-    rm -f "$d/copy.zel"
+    # The floor of a round is the fastest of three copies: a copy stalls now
+    # and then on this kind of shared disk (0.13 s most times, up to 0.8 s).
+    for ((k = 0; k < 3; ++k)); do
+      settle
+      timed "$d/copy.time" sh -c "cat '$d/m.zel' >'$d/copy.zel'"
+      cat "$d/copy.time" >>"$d/copy.round"
+      rm -f "$d/copy.zel"
+    done
+    sort -g "$d/copy.round" | head -1 >>"$d/copy.all"
+    rm -f "$d/copy.round"
+    settle
     timed "$d/load.time" "$b/bench_load_file" "$d/m.zel" >/dev/null 2>>"$d/load.lines"
     cat "$d/load.time" >>"$d/load.all"
+    rm -f "$d/m.zel.log"
+    settle
     timed "$d/read.time" sh -c "cat '$d/m.zel' >/dev/null"
     cat "$d/read.time" >>"$d/read.all"
     rm -f "$d/m.zel" "$d/m.zel.log"
