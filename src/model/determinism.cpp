@@ -401,6 +401,10 @@ bool conjunction_check::settles(bddpp_manager& manager,
 bool conjunction_check::settles(bddpp_manager& manager,
                                 const std::vector<const shared_text*>& receptivities,
                                 bool completeness) {
+  // The reader remembers texts by their addresses: those of one call are
+  // held by the caller, those of an earlier call may have been freed since
+  // and their room taken by other texts.
+  reader_.forget();
   bool decided = false;
   const bool settled = settles_decision_list(manager, receptivities, completeness, decided);
   if (decided) return settled;

@@ -98,7 +98,6 @@ class conjunction_check {
                bool completeness);
   // The same verdict on texts kept in blocks of texts: a text that shares
   // the beginning of another of its block is read from where they differ.
-  // The texts must stay as they are until forget().
   bool settles(bddpp_manager& manager, const std::vector<const shared_text*>& receptivities,
                bool completeness);
   void forget() { reader_.forget(); }
