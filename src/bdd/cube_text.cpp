@@ -130,6 +130,14 @@ std::size_t common_prefix(std::string_view x, std::string_view y) {
   return i;
 }
 
+// The first mark at or after position.
+std::vector<cube_text_reader::mark>::const_iterator first_mark_from(
+    const std::vector<cube_text_reader::mark>& marks, std::size_t position) {
+  return std::lower_bound(
+      marks.begin(), marks.end(), position,
+      [](const cube_text_reader::mark& m, std::size_t p) { return m.position < p; });
+}
+
 }  // namespace
 
 bool read_cube_text(bddpp_manager& manager, const String& text, cube_reading& reading) {
@@ -184,9 +192,7 @@ bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::
     // Where the head ends, a factor starts after a blank (a mark): the
     // literals before it are the base's, and the tail is read alone, as a
     // reading of the whole text would go on from there.
-    auto at =
-        std::lower_bound(base_marks_.begin(), base_marks_.end(), head.size(),
-                         [](const mark& m, std::size_t position) { return m.position < position; });
+    auto at = first_mark_from(base_marks_, head.size());
     if (at != base_marks_.end() && at->position == head.size()) {
       if (own_only)
         reading.literals.clear();
@@ -206,22 +212,19 @@ bool cube_text_reader::read(bddpp_manager& manager, std::string_view head, std::
   new_marks_.clear();
   std::size_t start = 0;
   if (same_base) {
-    auto after =
-        std::upper_bound(base_marks_.begin(), base_marks_.end(), head.size(),
-                         [](std::size_t position, const mark& m) { return position < m.position; });
+    // The marks up to the head's end: those before the first one past it.
+    auto after = first_mark_from(base_marks_, head.size() + 1);
     if (after != base_marks_.begin()) {
       const mark& resume = *(after - 1);
       reading.literals.assign(base_literals_.begin(), base_literals_.begin() + resume.literals);
       reading.zero = resume.zero;
       start = resume.position;
       // read_from marks its starting point again.
-      new_marks_.assign(base_marks_.begin(), after - 1);
+      new_marks_.assign(base_marks_.cbegin(), after - 1);
     }
   }
   if (!read_from(manager, whole_, start, reading, &new_marks_)) return false;
-  auto end_of_head =
-      std::lower_bound(new_marks_.begin(), new_marks_.end(), head.size(),
-                       [](const mark& m, std::size_t position) { return m.position < position; });
+  auto end_of_head = first_mark_from(new_marks_, head.size());
   const bool at_factor = end_of_head != new_marks_.end() && end_of_head->position == head.size();
   reading.from_head = at_factor ? end_of_head->literals : cube_reading::kNotAtFactor;
   if (!same_base || head.size() > base_known_) {

@@ -26,6 +26,10 @@ using zel::read_cube_text;
 const std::vector<std::string> kVariables = {"a",  "b",  "c",  "a.b", "x_1", "01", "band",
                                              "Or", "I7", "-3", "*",   "/",   "\t", " "};
 
+// The variables decision lists are drawn from: names that extend others
+// ("b" and "band"), with a dot, starting with a digit or a minus.
+const std::vector<std::string> kListNames = {"a", "b", "c", "I7", "x_1", "band", "a.b", "01", "-3"};
+
 class cube_texts : public testing::Test {
  protected:
   void SetUp() override {
@@ -178,7 +182,7 @@ TEST_F(cube_texts, a_reader_with_memory_reads_as_the_reader_without) {
   // beginnings, with changes anywhere in some texts: a blank more, another
   // synonym, a name that extends another ("b" and "band"), a cut in the
   // middle of a token, a tail the grammar must take.
-  const std::vector<std::string> names = {"a", "b", "c", "I7", "x_1", "band", "a.b", "01", "-3"};
+  const std::vector<std::string>& names = kListNames;
   const std::vector<std::string> changes = {" ",     "  ", "and", "nd", "not ", "!", " & ",
                                             " or b", "b",  "1",   "0",  "q",    "(", "/"};
   std::mt19937 rng(17);
@@ -249,7 +253,7 @@ TEST_F(cube_texts, a_reader_of_pieces_reads_as_the_reader_of_whole_texts) {
   // cut anywhere: at a factor, inside a token, between blanks, the whole
   // base) and a tail of their own. Bases of the generator's form, some
   // changed; texts of two bases interleaved; a base given alone.
-  const std::vector<std::string> names = {"a", "b", "c", "I7", "x_1", "band", "a.b", "01", "-3"};
+  const std::vector<std::string>& names = kListNames;
   const std::vector<std::string> tails = {"a", "c",     "I7", "band", "",      " ",   "b or c",
                                           "0", "not 1", "x",  "nd b", "b and", "(a)", "a  "};
   std::mt19937 rng(29);

@@ -93,15 +93,22 @@ expect "status 2" status_is 2
 expect "nothing on standard output" empty "$work/out"
 report "missing automaton"
 
+# refused_cases <title>: for each line "command|message" of standard input,
+# the command exits 2, prints nothing and says the message.
+refused_cases() {
+  local title=$1 command message words
+  while IFS='|' read -r command message; do
+    read -ra words <<<"$command"
+    run "${words[@]}"
+    expect "$command: status 2" status_is 2
+    expect "$command: nothing on standard output" empty "$work/out"
+    expect "$command: message" holds "$work/err" "$message"
+    report "$title: $command"
+  done
+}
+
 # ---------------------------------------------------------------- usage
-while IFS='|' read -r command message; do
-  read -ra words <<<"$command"
-  run "${words[@]}"
-  expect "$command: status 2" status_is 2
-  expect "$command: nothing on standard output" empty "$work/out"
-  expect "$command: message" holds "$work/err" "$message"
-  report "usage: $command"
-done <<'END'
+refused_cases "usage" <<'END'
 report small.zel --pdf - --text -|zel: error: --pdf and --text cannot both write on standard output
 simulate small.zel --script|zel: error: --script: 1 required SCRIPT missing
 END
@@ -115,14 +122,7 @@ expect "no file" test ! -e "$work/run/.pdf"
 report "usage: empty file names"
 
 # ---------------------------------------------------------------- without a display
-while IFS='|' read -r command message; do
-  read -ra words <<<"$command"
-  run "${words[@]}"
-  expect "$command: status 2" status_is 2
-  expect "$command: nothing on standard output" empty "$work/out"
-  expect "$command: message" holds "$work/err" "$message"
-  report "without a display: $command"
-done <<'END'
+refused_cases "without a display" <<'END'
 view small.zel|zel: error: view needs a display (set DISPLAY)
 simulate small.zel|zel: error: simulate needs a display (set DISPLAY); --script SCRIPT runs the simulation without one
 report small.zel|zel: error: report needs a display (set DISPLAY) to show the report; --text OUT or --pdf OUT write it without one
