@@ -438,8 +438,7 @@ bool conjunction_check::settles_decision_list(bddpp_manager& manager,
     return false;
   base_literals_ = reading_.literals;
   taken_.clear();
-  std::vector<long>& own = own_literals_;
-  own.clear();
+  own_literals_.clear();
   for (const shared_text* text : receptivities) {
     if (text == base_text) continue;
     if (text->head_source() != base) return false;
@@ -448,14 +447,14 @@ bool conjunction_check::settles_decision_list(bddpp_manager& manager,
       return false;
     }
     taken_.push_back(reading_.from_head);
-    own.push_back(reading_.literals[0]);
+    own_literals_.push_back(reading_.literals[0]);
   }
   // Each text takes its own k, below m, and negates the base's literal k.
   const std::size_t m = base_literals_.size();
   seen_.assign(m, 0);
   for (std::size_t i = 0; i < taken_.size(); ++i) {
     const std::size_t k = taken_[i];
-    if (k >= m || seen_[k] != 0 || own[i] != -base_literals_[k]) return false;
+    if (k >= m || seen_[k] != 0 || own_literals_[i] != -base_literals_[k]) return false;
     seen_[k] = 1;
   }
   decided = true;

@@ -146,8 +146,8 @@ void block_writer::write_out(const char* bytes, std::size_t n) {
 // A hint; the sync decides, and reports any failure.
 void block_writer::start_write_back(std::size_t step) {
 #ifdef SYNC_FILE_RANGE_WRITE
-  if (!sync_ || temporary_.empty() || fd_ < 0 || written_ - handed_to_disk_ < step) return;
-  if (written_ == handed_to_disk_) return;
+  const std::size_t pending = written_ - handed_to_disk_;
+  if (!sync_ || temporary_.empty() || fd_ < 0 || pending == 0 || pending < step) return;
   sync_file_range(fd_, static_cast<off_t>(handed_to_disk_),
                   static_cast<off_t>(written_ - handed_to_disk_), SYNC_FILE_RANGE_WRITE);
   handed_to_disk_ = written_;
