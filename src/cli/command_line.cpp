@@ -220,11 +220,7 @@ int run_zel(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     return run_export(export_file, format, export_output, out, err);
   }
   if (*dump) {
-    loaded_automaton loaded;
-    {
-      standard_output_held held;
-      loaded = load_automaton(dump_file, err);
-    }
+    loaded_automaton loaded = load_automaton_quietly(dump_file, err);
     if (!loaded.automaton) return 2;
     loaded.automaton->put(out);
     out.flush();

@@ -104,11 +104,7 @@ bool render_with_graphviz(const String& dot_text, const char* format, String& pi
 
 int run_export(const String& file, export_format format, const String& output, std::ostream& out,
                std::ostream& err) {
-  loaded_automaton loaded;
-  {
-    standard_output_held held;
-    loaded = load_automaton(file, err);
-  }
+  loaded_automaton loaded = load_automaton_quietly(file, err);
   if (!loaded.automaton) return 2;
   const zel_tpen_fichier& automaton = *loaded.automaton;
   const String name = module_name(automaton, file);

@@ -17,9 +17,7 @@ standard_error_copied::standard_error_copied() : previous_(std::cerr.rdbuf(&copy
   copy_.target = previous_;
 }
 
-standard_error_copied::~standard_error_copied() {
-  std::cerr.rdbuf(previous_);
-}
+standard_error_copied::~standard_error_copied() { std::cerr.rdbuf(previous_); }
 
 standard_error_copied::tee::int_type standard_error_copied::tee::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
@@ -71,6 +69,11 @@ loaded_automaton load_automaton(const String& path, std::ostream& err) {
     if (loaded.messages.empty()) loaded.messages = path + ": cannot be loaded";
   }
   return loaded;
+}
+
+loaded_automaton load_automaton_quietly(const String& path, std::ostream& err) {
+  standard_output_held held;
+  return load_automaton(path, err);
 }
 
 }  // namespace zel::cli

@@ -77,5 +77,8 @@ struct loaded_automaton {
 // reader writes its messages itself. Standard output must be held by the
 // caller (standard_output_held) when it is to stay clean.
 loaded_automaton load_automaton(const String& path, std::ostream& err);
+// The same with standard output held while the reader works: its "reading"
+// line is no part of what a subcommand prints.
+loaded_automaton load_automaton_quietly(const String& path, std::ostream& err);
 
 }  // namespace zel::cli

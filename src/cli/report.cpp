@@ -43,11 +43,7 @@ int run_report(const String& file, const String& pdf, const String& text, std::o
            "--pdf OUT write it without one\n";
     return 2;
   }
-  loaded_automaton loaded;
-  {
-    standard_output_held held;  // the reader's "reading" line is not part of a report
-    loaded = load_automaton(file, err);
-  }
+  loaded_automaton loaded = load_automaton_quietly(file, err);
   if (!loaded.automaton) return 2;
   const list_String lines = automaton_report(*loaded.automaton);
   const String title = automaton_report_title(*loaded.automaton);

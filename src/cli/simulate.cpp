@@ -50,11 +50,6 @@ String action_text(const zel_tpen_fichier& automaton, const list_int& actions) {
   return actions.empty() ? String("-") : simulation_action_names(automaton, actions);
 }
 
-loaded_automaton load_quietly(const String& file, std::ostream& err) {
-  standard_output_held held;  // the reader's "reading" line is not part of the trace
-  return load_automaton(file, err);
-}
-
 }  // namespace
 
 String step_trace(const zel_tpen_fichier& automaton, const step_result& r) {
@@ -149,7 +144,7 @@ int run_script(const zel_tpen_fichier& automaton, const std::vector<script_step>
 
 int run_simulate_script(const String& file, const String& script, std::istream& standard_input,
                         std::ostream& out, std::ostream& err) {
-  const loaded_automaton loaded = load_quietly(file, err);
+  const loaded_automaton loaded = load_automaton_quietly(file, err);
   if (!loaded.automaton) return kUsage;
   const zel_tpen_fichier& automaton = *loaded.automaton;
   // The signals, in the simulation's order (nothing is parsed yet).

@@ -71,11 +71,7 @@ int run_simulate_window(const String& file, std::ostream& err) {
            "simulation without one\n";
     return 2;
   }
-  loaded_automaton loaded;
-  {
-    standard_output_held held;  // the reader's "reading" line
-    loaded = load_automaton(file, err);
-  }
+  loaded_automaton loaded = load_automaton_quietly(file, err);
   if (!loaded.automaton) return 2;
   std::unique_ptr<OFD_simulation_window> window =
       simulation_window_for(*loaded.automaton, "zel simulate " + file);

@@ -17,11 +17,7 @@ int run_view(const String& file, std::ostream& err) {
            "the automaton without one\n";
     return 2;
   }
-  loaded_automaton loaded;
-  {
-    standard_output_held held;
-    loaded = load_automaton(file, err);
-  }
+  loaded_automaton loaded = load_automaton_quietly(file, err);
   if (!loaded.automaton) return 2;
   auto scene = std::make_shared<const automaton_scene>(scene_of(*loaded.automaton));
   loaded.automaton.reset();  // the scene is all the window needs
