@@ -55,6 +55,9 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
   const bdd_edge low = f < g ? f : g;
   const bdd_edge high = f < g ? g : f;
   bdd_edge r;
+  // The operands' nodes are read next: their fetch overlaps the lookup.
+  __builtin_prefetch(node_at(f));
+  __builtin_prefetch(node_at(g));
   if (use_computed_table_ && computed_.lookup(low, high, r)) return r;
 
   const bdd_node* F = node_at(f);

@@ -92,7 +92,8 @@ class bdd_node {
   // kInPool: the node lives in a pool block (manager() and number() read
   // the block); kVisited: a walk of the manager's own (support questions)
   // has passed here and will clear the flag before it returns; kDying: the
-  // collection in progress frees the node.
+  // collection in progress frees the node (a freed node keeps the flag until
+  // its slot is taken again).
   std::uint8_t flags_ = 0;
   static constexpr std::uint8_t kInPool = 1;
   static constexpr std::uint8_t kVisited = 2;

@@ -493,7 +493,7 @@ class bddpp_manager {
   bool use_computed_table_ = true;
   bool use_cube_reading_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
-  std::vector<bdd_node*> gc_unreferenced_, gc_freed_;
+  std::vector<bdd_node*> gc_unreferenced_;
   // Automatic collection: on or off, the Map size above which it runs
   // (collection_limit()), and the depth of the engine's calls that hold bare
   // nodes (no collection then).

@@ -463,15 +463,15 @@ void bddpp_manager::Bdd_gc() {
     if (node->id < 0 || node->refs > 0 || node->dying()) return false;
     return !(node->id < var_count && var_nodes[node->id] == node);
   };
-  // Scratch lists kept between collections: reallocating them each time
-  // would fault their pages in again.
+  // The scratch list is kept between collections: reallocating it each
+  // time would fault its pages in again.
   std::vector<bdd_node*>& unreferenced = gc_unreferenced_;
-  std::vector<bdd_node*>& freed = gc_freed_;
   unreferenced.clear();
-  freed.clear();
+  // A dead node is freed as soon as its children are released, while its
+  // memory is still in the cache; it keeps its dying flag until its slot is
+  // taken again, so the sweep, which may meet it later, still removes it.
   auto release = [&](bdd_node* node) {
     node->set_dying();
-    freed.push_back(node);
     unreferenced.push_back(node);
     while (!unreferenced.empty()) {
       bdd_node* dead = unreferenced.back();
@@ -479,10 +479,10 @@ void bddpp_manager::Bdd_gc() {
       for (bdd_node* child : {dead->then_node, dead->else_node}) {
         if (child && --child->refs == 0 && collectable(child)) {
           child->set_dying();
-          freed.push_back(child);
           unreferenced.push_back(child);
         }
       }
+      pool_.recycle(dead);
     }
   };
   // Variables from the top down: freeing a node frees only nodes of
@@ -494,7 +494,6 @@ void bddpp_manager::Bdd_gc() {
     release(node);
     return true;
   });
-  for (bdd_node* node : freed) pool_.recycle(node);
 
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) --assoc_nodes[index]->refs;

@@ -44,11 +44,25 @@ bdd_node* bdd_node_pool::fresh() {
     auto* header = static_cast<block_header*>(memory);
     header->manager = manager_;
     header->numbers = nullptr;
+    header->index = blocks_.size();
     blocks_.push_back(header);
+    free_words_.resize(free_words_.size() + kWordsPerBlock, 0);
     used_in_last_block_ = 1;  // slot 0 is the header
   }
   auto* slots = reinterpret_cast<bdd_node*>(blocks_.back());
   bdd_node* node = new (&slots[used_in_last_block_++]) bdd_node;
+  node->flags_ = bdd_node::kInPool;
+  return node;
+}
+
+bdd_node* bdd_node_pool::take_free() {
+  while (free_words_[free_cursor_] == 0) ++free_cursor_;
+  std::uint64_t& word = free_words_[free_cursor_];
+  const std::size_t bit = static_cast<std::size_t>(__builtin_ctzll(word));
+  word &= word - 1;
+  --free_count_;
+  auto* slots = reinterpret_cast<bdd_node*>(blocks_[free_cursor_ / kWordsPerBlock]);
+  bdd_node* node = &slots[(free_cursor_ % kWordsPerBlock) * 64 + bit];
   node->flags_ = bdd_node::kInPool;
   return node;
 }
@@ -60,11 +74,16 @@ void bdd_node_pool::recycle(bdd_node* node) {
   node->set_global_id(0);
   node->else_link_type = 1;
   node->mark = 0;
-  node->flags_ = bdd_node::kInPool;
+  node->flags_ = static_cast<std::uint8_t>(bdd_node::kInPool | (node->flags_ & bdd_node::kDying));
+  node->then_node = nullptr;
   node->else_node = nullptr;
-  if (int* numbers = header_of(node)->numbers) numbers[slot_of(node)] = 0;
-  node->then_node = free_;
-  free_ = node;
+  block_header* header = header_of(node);
+  const std::size_t slot = slot_of(node);
+  if (header->numbers) header->numbers[slot] = 0;
+  const std::size_t word = header->index * kWordsPerBlock + slot / 64;
+  free_words_[word] |= std::uint64_t{1} << (slot % 64);
+  if (word < free_cursor_) free_cursor_ = word;
+  ++free_count_;
 }
 
 std::size_t bdd_node_pool::bytes() const {

@@ -1,7 +1,14 @@
 // Storage of the nodes of one manager: nodes are carved from large aligned
-// blocks and recycled through a free list, so creating a node costs no
+// blocks and their slots reused once freed, so creating a node costs no
 // allocation in the common case and destroying the manager frees every node
 // at once, including nodes that were taken out of the Map.
+//
+// Freed slots are kept in a bit set and handed out lowest position first,
+// not last freed first: after a collection, which frees nodes in the order
+// of the unique table (a hash order), the nodes an operation creates one
+// after the other still come out side by side, as they do from fresh
+// blocks, and a walk of its result reads neighbouring memory. Taking a slot
+// reads no freed node either.
 //
 // A block is kBlockBytes long and aligned on its length; its first slot is
 // a header naming the manager and the block's array of traversal numbers,
@@ -39,19 +46,16 @@ class bdd_node_pool {
   bdd_node_pool& operator=(const bdd_node_pool&) = delete;
   ~bdd_node_pool();
 
-  // A node in its default-constructed state, known to the pool.
+  // A node in its default-constructed state, known to the pool: the free
+  // slot of lowest position first, a fresh slot when none is free.
   bdd_node* allocate() {
     ++live_;
-    if (bdd_node* node = free_) {
-      free_ = node->then_node;
-      node->then_node = nullptr;
-      return node;
-    }
-    return fresh();
+    return free_count_ ? take_free() : fresh();
   }
-  // Resets the node to its default state and keeps it for reuse. Its then
-  // link serves the free list: a freed node has id -3 and is never read as
-  // a node again until allocated.
+  // Resets the node to its default state, but for a dying flag, which stays
+  // until the slot is taken again (the collection in progress recognises
+  // the nodes it freed), and keeps its slot for reuse. A freed node has id
+  // -3 and is never read as a node again until allocated.
   void recycle(bdd_node* node);
 
   std::size_t live() const { return live_; }
@@ -61,8 +65,9 @@ class bdd_node_pool {
   // The header of the block holding a pooled node.
   struct block_header {
     bddpp_manager* manager;
-    int* numbers;  // by slot, made by the first number written in the block
-    std::uint64_t unused[2];
+    int* numbers;         // by slot, made by the first number written in the block
+    std::uint64_t index;  // the block's position in blocks_
+    std::uint64_t unused;
   };
   static block_header* header_of(const bdd_node* node) {
     return reinterpret_cast<block_header*>(reinterpret_cast<std::uintptr_t>(node) &
@@ -77,7 +82,10 @@ class bdd_node_pool {
   static_assert(kBlockBytes % sizeof(bdd_node) == 0, "slots fill a block");
 
   bdd_node* fresh();
+  bdd_node* take_free();
   void* new_block();
+
+  static constexpr std::size_t kWordsPerBlock = kSlots / 64;
 
   bddpp_manager* manager_;
   std::vector<block_header*> blocks_;
@@ -85,7 +93,11 @@ class bdd_node_pool {
   std::size_t blocks_left_in_region_ = 0;
   std::size_t single_blocks_ = 0;  // blocks_[0..single_blocks_) stand alone
   std::size_t used_in_last_block_ = kSlots;
-  bdd_node* free_ = nullptr;  // recycled nodes, linked through then_node
+  // The free slots, one bit each, kWordsPerBlock words per block in the
+  // order of blocks_. Every set bit lies in a word at or after free_cursor_.
+  std::vector<std::uint64_t> free_words_;
+  std::size_t free_cursor_ = 0;
+  std::size_t free_count_ = 0;
   std::size_t live_ = 0;
 };
 

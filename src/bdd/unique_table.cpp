@@ -156,7 +156,7 @@ void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
   t.count -= removed;
   count_ -= removed;
   int bits = t.bits;
-  while (bits > kInitialBits && t.count * 8 < (std::size_t{1} << bits)) --bits;
+  while (bits > kInitialBits && t.count * 8 < 3 * (std::size_t{1} << bits)) --bits;
   rebuild(t, bits);
 }
 
