@@ -149,7 +149,7 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
 void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
 
 // After a sweep: the removed slots are emptied and the survivors entered
-// again, in a smaller table when the sub-table has become very sparse.
+// again, in a smaller table once the sub-table is less than three eighths full.
 void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
   for (std::size_t k = 0; k < t.size(); ++k)
     if (t.slots[k] == kRemoved) t.slots[k] = 0;
