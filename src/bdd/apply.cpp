@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "bdd/bddpp_manager.h"
 #include "bdd/unique_table.h"
@@ -34,22 +35,34 @@ inline bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd
   return Map->find_or_add(id, else_link, T, E, [&] { return create_node(id, else_link, T, E); });
 }
 
-// The recursion works on edges (node and complement bit in one word): the
-// terminal cases are then comparisons of words, and the cofactors of an
-// edge are its node's children with the complement passed on.
-bdd_node* bddpp_manager::conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link) {
-  bdd_edge r = conjoin_edges(edge_of(A, a), edge_of(B, b));
-  link = link_of(r);
-  return node_at(r);
-}
-
-bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
-  const bdd_edge one = reinterpret_cast<bdd_edge>(one_node);
+// The conjunction when an operand settles it (a constant, equal operands,
+// a function and its complement); 0, which is no edge, otherwise. Tested
+// before each recursive call: about half the calls end here, and they then
+// cost no call.
+inline bdd_edge settled_conjunction(bdd_edge f, bdd_edge g, bdd_edge one) {
   if (f == one) return g;
   if (g == one) return f;
   if (f == (one | 1) || g == (one | 1)) return one | 1;
   if (f == g) return f;
-  if ((f ^ g) == 1) return one | 1;  // a function and its complement
+  if ((f ^ g) == 1) return one | 1;
+  return 0;
+}
+
+// The recursion works on edges (node and complement bit in one word): the
+// terminal cases are then comparisons of words, and the cofactors of an
+// edge are its node's children with the complement passed on.
+bdd_node* bddpp_manager::conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link) {
+  const bdd_edge f = edge_of(A, a);
+  const bdd_edge g = edge_of(B, b);
+  bdd_edge r = settled_conjunction(f, g, reinterpret_cast<bdd_edge>(one_node));
+  if (!r) r = conjoin_edges(f, g);
+  link = link_of(r);
+  return node_at(r);
+}
+
+// f and g settle nothing (settled_conjunction gave 0).
+bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
+  const bdd_edge one = reinterpret_cast<bdd_edge>(one_node);
   // The table's key is ordered; the recursion keeps the operands' order,
   // which the report of a failed check shows.
   const bdd_edge low = f < g ? f : g;
@@ -85,28 +98,29 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
   // Then before else: nodes are created in the order of this walk, and
   // their global ids show it.
   // The operand expanded comes first (both when they share the top variable).
-  bdd_edge t, e;
-  if (i <= j) {
-    t = conjoin_edges(f1, g1);
-    e = conjoin_edges(f0, g0);
-  } else {
-    t = conjoin_edges(g1, f1);
-    e = conjoin_edges(g0, f0);
+  if (i > j) {
+    std::swap(f1, g1);
+    std::swap(f0, g0);
   }
+  bdd_edge t = settled_conjunction(f1, g1, one);
+  if (!t) t = conjoin_edges(f1, g1);
+  bdd_edge e = settled_conjunction(f0, g0, one);
+  if (!e) e = conjoin_edges(f0, g0);
   if (t == e) {
     r = t;
+    const bdd_node* R = node_at(r);
+    if (R != one_node && index_of_id[R->id] < top)
+      report_apply_inconsistency(link_of(f), node_at(f), link_of(g), node_at(g), link_of(r),
+                                 node_at(r));
   } else {
-    // Both parts lie below the top index (the check below catches the
-    // contrary) and differ: the checks of Find_or_create_bdd_node have
-    // nothing to find.
+    // Both parts lie below the top index and differ: the checks of
+    // Find_or_create_bdd_node have nothing to find. The node made lies at
+    // the top index, so only a part that is the result (t == e above) needs
+    // the check of the result's index.
     int link = 1;
     bdd_node* R = make_node(top, link_of(t), link_of(e), node_at(t), node_at(e), link);
     r = edge_of(R, link);
   }
-  const bdd_node* R = node_at(r);
-  if (R != one_node && index_of_id[R->id] < top)
-    report_apply_inconsistency(link_of(f), node_at(f), link_of(g), node_at(g), link_of(r),
-                               node_at(r));
   if (use_computed_table_) computed_.store(low, high, r);
   return r;
 }
