@@ -10,6 +10,7 @@
 // object. Loads run one at a time.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string_view>
 
@@ -38,6 +39,18 @@ class class_zel_parser {
 
   // The scanner is not owned; the loader sets it before parsing.
   void def_scanner(zelFlexLexer* scanner) { scanner_ = scanner; }
+  // What the loader knows of the input: its size in bytes and a counter of
+  // the bytes handed to the scanner so far, which must outlive the parse.
+  // The transition list is sized from them when it grows; without them (0
+  // and null) it doubles. A hint only: nothing read depends on it.
+  void def_input_extent(std::size_t total_bytes, const std::size_t* bytes_read) {
+    input_bytes_ = total_bytes;
+    input_bytes_read_ = bytes_read;
+  }
+  // How many entries a list that holds count of them after the bytes read so
+  // far may reach by the end of the input, a little more rather than less;
+  // 0 when the input's extent is unknown or too little of it is read yet.
+  std::size_t expected_entries(std::size_t count) const;
   zelFlexLexer* mon_scanner() const { return scanner_; }
   std::ostream* mon_log() const { return log_; }
   int mon_debug() const { return debug_; }
@@ -65,6 +78,8 @@ class class_zel_parser {
   block_writer* direct_log_ = nullptr;
   zelFlexLexer* scanner_ = nullptr;
   zel_tpen_fichier* result_ = nullptr;
+  std::size_t input_bytes_ = 0;
+  const std::size_t* input_bytes_read_ = nullptr;
 };
 
 // The current parser, or null when there is none.

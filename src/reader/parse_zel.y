@@ -248,15 +248,23 @@ List* append(List*& slot, Value&& value) {
   return pass(slot);
 }
 
-// The transitions of a large file fill hundreds of megabytes: the list
-// doubles as a vector would, each new block asked for in large pages before
-// the transitions move in (platform.h), since first touches of fresh memory
-// are most of what such a list costs.
-list_transitions* append(list_transitions*& slot, zel_tpen_transition&& value) {
+// The transitions of a large file fill hundreds of megabytes, and first
+// touches of fresh memory are most of what such a list costs: once far enough
+// into the file, the list grows at once to the length the rest of the file
+// promises (class_zel_parser::expected_entries), so that the transitions move
+// once and the blocks outgrown are few and small; room reserved and never
+// used is never touched. Before that, or when the promise falls short, it
+// grows as a vector would. Each new block is asked for in large pages before
+// the transitions move in (platform.h).
+list_transitions* append(const class_zel_parser& zp, list_transitions*& slot,
+                         zel_tpen_transition&& value) {
   list_transitions& list = *slot;
   if (list.size() == list.capacity()) {
+    const std::size_t expected = zp.expected_entries(list.size());
+    const std::size_t grown = expected != 0 ? list.capacity() + list.capacity() / 2
+                                            : 2 * list.capacity();
     list_transitions larger;
-    larger.reserve(std::max<std::size_t>(64, 2 * list.capacity()));
+    larger.reserve(std::max<std::size_t>({64, grown, expected}));
     platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
     std::move(list.begin(), list.end(), std::back_inserter(larger));
     list.swap(larger);
@@ -912,7 +920,7 @@ liste_transitions:
   }
 | liste_transitions VIRGULE_TOKEN transition {
     zp.trace(44, 3, "ajoute transition liste");
-    $$ = append($1, take(pools, $3));
+    $$ = append(zp, $1, take(pools, $3));
   }
 ;
 
