@@ -137,7 +137,9 @@ class value_pools {
 %code {
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -174,6 +176,21 @@ int number_value(const char* text, std::size_t length) {
   return static_cast<int>(value);
 }
 
+// Sets a number token's value with one store of the whole value, built in a
+// vector register: the parser moves the value whole as it shifts the token,
+// and a move that reads bytes a narrower store has just written waits for it
+// to complete (as would a copy of a value set in memory). Numbers are most
+// of the tokens that carry a value.
+template <typename T>
+void set_value(zel_grammar::semantic_type* slot, T value) {
+  static_assert(sizeof(T) <= 8 && sizeof(zel_grammar::semantic_type) == 16);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof value);
+  using two_words = std::uint64_t __attribute__((vector_size(16)));
+  const two_words whole = {bits, 0};
+  std::memcpy(static_cast<void*>(slot), &whole, sizeof whole);
+}
+
 // The token values: a word's bytes, a string's bytes without its two double
 // quotes, a number read as atoi reads it, a decimal number read by Stod.
 int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& pools) {
@@ -184,10 +201,10 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& 
   const auto length = static_cast<std::size_t>(scanner->YYLeng());
   switch (code) {
     case NUMBER_CODE:
-      value->integer = number_value(text, length);
+      set_value(value, number_value(text, length));
       break;
     case DNUMBER_CODE:
-      value->real = Stod(String(text, length), '.');
+      set_value(value, Stod(String(text, length), '.'));
       break;
     case WORD_CODE:
       value->text = pools.get<String>();
