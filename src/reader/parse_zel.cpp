@@ -7,7 +7,6 @@
 #include <istream>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 #include "parse_zel.tab.hpp"
 #include "reader/scanner.h"
@@ -63,35 +62,6 @@ char* put_trace_prefix(char* out, int group, int alternative) {
   return out + 5;
 }
 
-// The grammar's rules are numbered in small groups and alternatives: their
-// prefixes are made once and copied whole, padding included, into each line.
-constexpr int kTabledGroups = 64;
-constexpr int kTabledAlternatives = 8;
-constexpr std::size_t kTabledPrefixBytes = 16;
-
-struct trace_prefix {
-  char text[kTabledPrefixBytes];
-  std::size_t size;
-};
-
-const trace_prefix* tabled_prefix(int group, int alternative) {
-  static const std::vector<trace_prefix> table = [] {
-    std::vector<trace_prefix> t(kTabledGroups * kTabledAlternatives);
-    for (int g = 0; g < kTabledGroups; ++g) {
-      for (int a = 0; a < kTabledAlternatives; ++a) {
-        trace_prefix& p = t[static_cast<std::size_t>(g * kTabledAlternatives + a)];
-        p.size = static_cast<std::size_t>(put_trace_prefix(p.text, g, a) - p.text);
-      }
-    }
-    return t;
-  }();
-  if (group < 0 || group >= kTabledGroups || alternative < 0 ||
-      alternative >= kTabledAlternatives) {
-    return nullptr;
-  }
-  return &table[static_cast<std::size_t>(group * kTabledAlternatives + alternative)];
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- class_zel_parser
@@ -138,15 +108,10 @@ zel_tpen_fichier* class_zel_parser::release_resultat() {
   return container;
 }
 
-void class_zel_parser::trace(int group, int alternative, std::string_view label) {
+void class_zel_parser::trace_elsewhere(int group, int alternative, std::string_view label) {
   if (direct_log_ != nullptr) {
     char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1);
-    if (const trace_prefix* prefix = tabled_prefix(group, alternative)) {
-      std::memcpy(out, prefix->text, kTabledPrefixBytes);
-      out += prefix->size;
-    } else {
-      out = put_trace_prefix(out, group, alternative);
-    }
+    out = put_trace_prefix(out, group, alternative);
     std::memcpy(out, label.data(), label.size());
     out += label.size();
     *out++ = '\n';
