@@ -7,7 +7,6 @@
 #include <istream>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 #include "parse_zel.tab.hpp"
 #include "reader/scanner.h"
@@ -63,35 +62,6 @@ char* put_trace_prefix(char* out, int group, int alternative) {
   return out + 5;
 }
 
-// The grammar's rules are numbered in small groups and alternatives: their
-// prefixes are made once and copied whole, padding included, into each line.
-constexpr int kTabledGroups = 64;
-constexpr int kTabledAlternatives = 8;
-constexpr std::size_t kTabledPrefixBytes = 16;
-
-struct trace_prefix {
-  char text[kTabledPrefixBytes];
-  std::size_t size;
-};
-
-const trace_prefix* tabled_prefix(int group, int alternative) {
-  static const std::vector<trace_prefix> table = [] {
-    std::vector<trace_prefix> t(kTabledGroups * kTabledAlternatives);
-    for (int g = 0; g < kTabledGroups; ++g) {
-      for (int a = 0; a < kTabledAlternatives; ++a) {
-        trace_prefix& p = t[static_cast<std::size_t>(g * kTabledAlternatives + a)];
-        p.size = static_cast<std::size_t>(put_trace_prefix(p.text, g, a) - p.text);
-      }
-    }
-    return t;
-  }();
-  if (group < 0 || group >= kTabledGroups || alternative < 0 ||
-      alternative >= kTabledAlternatives) {
-    return nullptr;
-  }
-  return &table[static_cast<std::size_t>(group * kTabledAlternatives + alternative)];
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- class_zel_parser
@@ -138,15 +108,10 @@ zel_tpen_fichier* class_zel_parser::release_resultat() {
   return container;
 }
 
-void class_zel_parser::trace(int group, int alternative, std::string_view label) {
+void class_zel_parser::trace_elsewhere(int group, int alternative, std::string_view label) {
   if (direct_log_ != nullptr) {
     char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1);
-    if (const trace_prefix* prefix = tabled_prefix(group, alternative)) {
-      std::memcpy(out, prefix->text, kTabledPrefixBytes);
-      out += prefix->size;
-    } else {
-      out = put_trace_prefix(out, group, alternative);
-    }
+    out = put_trace_prefix(out, group, alternative);
     std::memcpy(out, label.data(), label.size());
     out += label.size();
     *out++ = '\n';
@@ -167,6 +132,21 @@ void class_zel_parser::log_line(std::string_view text) {
   if (log_ == nullptr) return;
   log_->write(text.data(), static_cast<std::streamsize>(text.size()));
   log_->put('\n');
+}
+
+std::size_t class_zel_parser::expected_entries(std::size_t count) const {
+  // The scanner reads ahead by up to its buffer (1 MB): the rate of the bytes
+  // read so far stands for the rate of the bytes scanned once they are many
+  // times that. They also hold the header, which makes the rate err low; the
+  // margin of an eighth covers both.
+  constexpr std::size_t kReadBeforeGuessing = std::size_t{16} << 20;
+  if (input_bytes_read_ == nullptr || count == 0) return 0;
+  const std::size_t read = *input_bytes_read_;
+  if (read < kReadBeforeGuessing) return 0;
+  const std::size_t left = input_bytes_ > read ? input_bytes_ - read : 0;
+  const auto more = static_cast<std::size_t>(
+      static_cast<double>(left) * static_cast<double>(count) / static_cast<double>(read));
+  return count + more + more / 8 + 64;
 }
 
 void class_zel_parser::def_resultat(zel_tpen_fichier* container) {
@@ -218,6 +198,31 @@ void zel_debuger_law(int group, int alternative, std::string_view label, int deb
 
 namespace {
 
+// The file as the scanner reads it, counting the bytes handed over, so that
+// the parser can tell how far into the file it is.
+class counted_input : public std::streambuf {
+ public:
+  explicit counted_input(std::streambuf& from) : from_(from) {}
+  const std::size_t* delivered() const { return &delivered_; }
+
+ protected:
+  int_type underflow() override { return from_.sgetc(); }
+  int_type uflow() override {
+    const int_type c = from_.sbumpc();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++delivered_;
+    return c;
+  }
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    const std::streamsize got = from_.sgetn(s, n);
+    delivered_ += static_cast<std::size_t>(got);
+    return got;
+  }
+
+ private:
+  std::streambuf& from_;
+  std::size_t delivered_ = 0;
+};
+
 zel_tpen_fichier* load(const String& file_name) {
   class_zel_parser parser;
   std::cout << "reading " << file_name << std::endl;
@@ -249,9 +254,12 @@ zel_tpen_fichier* load(const String& file_name) {
 
   zel_tpen_fichier* result = nullptr;
   {
-    std::istream input(&source);
+    counted_input counted(source);
+    std::istream input(&counted);
     zelFlexLexer scanner(&input, &log.stream());
     parser.def_scanner(&scanner);
+    const long long size = source.info().size;
+    parser.def_input_extent(size > 0 ? static_cast<std::size_t>(size) : 0, counted.delivered());
     const int status = parser.parse(log.stream(), 1);
     parser.def_scanner(nullptr);
     if (status == kAccepted) {

@@ -10,17 +10,62 @@
 // object. Loads run one at a time.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <iosfwd>
 #include <string_view>
 
 #include "model/container.h"
+#include "util/block_writer.h"
 #include "util/lists.h"
 
 class zelFlexLexer;
 
 namespace zel {
 
-class block_writer;
+namespace trace_prefixes {
+
+// "group[,alternative] --> " for the small numbers the grammar's rules have,
+// made at compile time, so that a rule's trace line is a few stores and the
+// copy of its label. Each is kept in a slot of 16 bytes, copied whole.
+constexpr int kGroups = 64;
+constexpr int kAlternatives = 8;
+constexpr std::size_t kSlot = 16;
+
+struct prefix {
+  char text[kSlot] = {};
+  std::size_t size = 0;
+};
+
+constexpr prefix make(int group, int alternative) {
+  prefix p;
+  auto put_number = [&p](int n) {
+    if (n >= 10) p.text[p.size++] = static_cast<char>('0' + n / 10);
+    p.text[p.size++] = static_cast<char>('0' + n % 10);
+  };
+  put_number(group);
+  if (alternative != 1) {
+    p.text[p.size++] = ',';
+    put_number(alternative);
+  }
+  for (char c : {' ', '-', '-', '>', ' '}) p.text[p.size++] = c;
+  return p;
+}
+
+constexpr std::array<prefix, kGroups * kAlternatives> make_all() {
+  std::array<prefix, kGroups * kAlternatives> all{};
+  for (int g = 0; g < kGroups; ++g) {
+    for (int a = 0; a < kAlternatives; ++a) {
+      all[static_cast<std::size_t>(g * kAlternatives + a)] = make(g, a);
+    }
+  }
+  return all;
+}
+
+inline constexpr std::array<prefix, kGroups* kAlternatives> kAll = make_all();
+
+}  // namespace trace_prefixes
 
 class class_zel_parser {
  public:
@@ -38,6 +83,18 @@ class class_zel_parser {
 
   // The scanner is not owned; the loader sets it before parsing.
   void def_scanner(zelFlexLexer* scanner) { scanner_ = scanner; }
+  // What the loader knows of the input: its size in bytes and a counter of
+  // the bytes handed to the scanner so far, which must outlive the parse.
+  // The transition list is sized from them when it grows; without them (0
+  // and null) it doubles. A hint only: nothing read depends on it.
+  void def_input_extent(std::size_t total_bytes, const std::size_t* bytes_read) {
+    input_bytes_ = total_bytes;
+    input_bytes_read_ = bytes_read;
+  }
+  // How many entries a list that holds count of them after the bytes read so
+  // far may reach by the end of the input, a little more rather than less;
+  // 0 when the input's extent is unknown or too little of it is read yet.
+  std::size_t expected_entries(std::size_t count) const;
   zelFlexLexer* mon_scanner() const { return scanner_; }
   std::ostream* mon_log() const { return log_; }
   int mon_debug() const { return debug_; }
@@ -49,7 +106,24 @@ class class_zel_parser {
 
   // ------------------------------------------------ used by the grammar's rules
   // Trace line with a fixed label, or with the text of the last token read.
-  void trace(int group, int alternative, std::string_view label);
+  // Inline: the rules' numbers and labels are constants, and a large file
+  // makes tens of millions of these lines.
+  void trace(int group, int alternative, std::string_view label) {
+    if (direct_log_ != nullptr && group >= 0 && group < trace_prefixes::kGroups &&
+        alternative >= 0 && alternative < trace_prefixes::kAlternatives) {
+      const trace_prefixes::prefix& p = trace_prefixes::kAll[static_cast<std::size_t>(
+          group * trace_prefixes::kAlternatives + alternative)];
+      char* out = direct_log_->room(trace_prefixes::kSlot + label.size() + 1);
+      std::memcpy(out, p.text, trace_prefixes::kSlot);
+      out += p.size;
+      std::memcpy(out, label.data(), label.size());
+      out += label.size();
+      *out++ = '\n';
+      direct_log_->commit(out);
+      return;
+    }
+    trace_elsewhere(group, alternative, label);
+  }
   void trace_token(int group, int alternative);
   // A line written to the log whatever the debug flag.
   void log_line(std::string_view text);
@@ -58,6 +132,9 @@ class class_zel_parser {
   zel_tpen_fichier* resultat() { return result_; }
 
  private:
+  // A trace line with numbers outside the table, or into a plain stream.
+  void trace_elsewhere(int group, int alternative, std::string_view label);
+
   int debug_ = 0;
   std::ostream* log_ = nullptr;
   // The writer behind the log stream when it is a load log and the trace is
@@ -65,6 +142,8 @@ class class_zel_parser {
   block_writer* direct_log_ = nullptr;
   zelFlexLexer* scanner_ = nullptr;
   zel_tpen_fichier* result_ = nullptr;
+  std::size_t input_bytes_ = 0;
+  const std::size_t* input_bytes_read_ = nullptr;
 };
 
 // The current parser, or null when there is none.

@@ -8,6 +8,13 @@
  * left and grow in place: building a list of n entries costs O(n) and the
  * stack stays a few entries deep.
  *
+ * Bison sets a rule's value to its first symbol's ($$ = $1) before the
+ * action runs, and the parser then moves the value whole. A rule whose value
+ * is its first symbol's (a list grown in place, a number or a text passed on)
+ * therefore leaves $$ alone: a value written in part just before that move
+ * stalls the processor, and these rules are reduced millions of times on a
+ * large file.
+ *
  * The token numbering is fixed by the token list of reader/tokens.h, which the
  * code section checks this grammar against, and the tokens are declared
  * in code order, which is the order the expected tokens of a syntax error
@@ -130,7 +137,9 @@ class value_pools {
 %code {
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -167,6 +176,21 @@ int number_value(const char* text, std::size_t length) {
   return static_cast<int>(value);
 }
 
+// Sets a number token's value with one store of the whole value, built in a
+// vector register: the parser moves the value whole as it shifts the token,
+// and a move that reads bytes a narrower store has just written waits for it
+// to complete (as would a copy of a value set in memory). Numbers are most
+// of the tokens that carry a value.
+template <typename T>
+void set_value(zel_grammar::semantic_type* slot, T value) {
+  static_assert(sizeof(T) <= 8 && sizeof(zel_grammar::semantic_type) == 16);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof value);
+  using two_words = std::uint64_t __attribute__((vector_size(16)));
+  const two_words whole = {bits, 0};
+  std::memcpy(static_cast<void*>(slot), &whole, sizeof whole);
+}
+
 // The token values: a word's bytes, a string's bytes without its two double
 // quotes, a number read as atoi reads it, a decimal number read by Stod.
 int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& pools) {
@@ -177,10 +201,10 @@ int yylex(zel_grammar::semantic_type* value, class_zel_parser& zp, value_pools& 
   const auto length = static_cast<std::size_t>(scanner->YYLeng());
   switch (code) {
     case NUMBER_CODE:
-      value->integer = number_value(text, length);
+      set_value(value, number_value(text, length));
       break;
     case DNUMBER_CODE:
-      value->real = Stod(String(text, length), '.');
+      set_value(value, Stod(String(text, length), '.'));
       break;
     case WORD_CODE:
       value->text = pools.get<String>();
@@ -242,27 +266,38 @@ List* list_of_one(Value&& value) {
   return list.release();
 }
 
+// Adds to the list of a rule's first symbol, which is also the rule's value:
+// bison sets $$ to $1 before every action (see the grammar's opening note), so
+// the rule passes both, the same list, and bison sees the value set and the
+// list used. The slot of $1 keeps the list too: a reduced rule's right side is
+// popped without its destructor, and an action that throws leaves the list to it.
 template <typename List, typename Value>
-List* append(List*& slot, Value&& value) {
-  slot->push_back(std::forward<Value>(value));
-  return pass(slot);
+void append(List* list, const List* /* the same, from $1 */, Value&& value) {
+  list->push_back(std::forward<Value>(value));
 }
 
-// The transitions of a large file fill hundreds of megabytes: the list
-// doubles as a vector would, each new block asked for in large pages before
-// the transitions move in (platform.h), since first touches of fresh memory
-// are most of what such a list costs.
-list_transitions* append(list_transitions*& slot, zel_tpen_transition&& value) {
-  list_transitions& list = *slot;
+// The transitions of a large file fill hundreds of megabytes, and first
+// touches of fresh memory are most of what such a list costs: once far enough
+// into the file, the list grows at once to the length the rest of the file
+// promises (class_zel_parser::expected_entries), so that the transitions move
+// once and the blocks outgrown are few and small; room reserved and never
+// used is never touched. Before that, or when the promise falls short, it
+// grows as a vector would. Each new block is asked for in large pages before
+// the transitions move in (platform.h).
+void append(const class_zel_parser& zp, list_transitions* transitions,
+            const list_transitions* /* the same, from $1 */, zel_tpen_transition&& value) {
+  list_transitions& list = *transitions;
   if (list.size() == list.capacity()) {
+    const std::size_t expected = zp.expected_entries(list.size());
+    const std::size_t grown = expected != 0 ? list.capacity() + list.capacity() / 2
+                                            : 2 * list.capacity();
     list_transitions larger;
-    larger.reserve(std::max<std::size_t>(64, 2 * list.capacity()));
+    larger.reserve(std::max<std::size_t>({64, grown, expected}));
     platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
     std::move(list.begin(), list.end(), std::back_inserter(larger));
     list.swap(larger);
   }
   list.push_back(std::move(value));
-  return pass(slot);
 }
 
 // The header's numeric model: n + 1 above 0. Wraps like the 32-bit sum rather
@@ -527,7 +562,7 @@ liste_inoutput:
   }
 | liste_inoutput VIRGULE_TOKEN inoutput {
     zp.trace(6, 3, "ajoute inoutput liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -549,7 +584,7 @@ liste_types:
   }
 | liste_types VIRGULE_TOKEN mot {
     zp.trace(8, 3, "ajoute type liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -613,7 +648,7 @@ liste_runs:
   }
 | liste_runs VIRGULE_TOKEN run_entite {
     zp.trace(15, 3, "ajoute run liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -654,7 +689,7 @@ liste_functions:
   }
 | liste_functions VIRGULE_TOKEN function_entite {
     zp.trace(18, 3, "ajoute fonction liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -683,7 +718,7 @@ liste_constants:
   }
 | liste_constants VIRGULE_TOKEN constant_entite {
     zp.trace(21, 3, "ajoute constante liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -701,7 +736,7 @@ assign_value_list:
   }
 | assign_value_list s_assign {
     zp.trace(23, 2, "ajout assignation liste");
-    $$ = append($1, take(pools, $2));
+    append($$, $1, take(pools, $2));
   }
 ;
 
@@ -750,7 +785,7 @@ liste_pres:
   }
 | liste_pres VIRGULE_TOKEN pre_entite {
     zp.trace(26, 3, "ajoute pre liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -783,7 +818,7 @@ liste_actions:
   }
 | liste_actions VIRGULE_TOKEN chaine {
     zp.trace(29, 3, "ajoute action liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -798,7 +833,7 @@ liste_mots:
   }
 | liste_mots VIRGULE_TOKEN mot {
     zp.trace(30, 3, "ajoute mot liste");
-    $$ = append($1, take(pools, $3));
+    append($$, $1, take(pools, $3));
   }
 ;
 
@@ -835,7 +870,7 @@ liste_stars:
   }
 | liste_stars VIRGULE_TOKEN star {
     zp.trace(34, 3, "ajoute etat liste");
-    $$ = append($1, make_state(pools, $3));
+    append($$, $1, make_state(pools, $3));
   }
 ;
 
@@ -854,11 +889,11 @@ star:
 ;
 
 xpos_etat:
-  coord { zp.trace_token(36, 1); $$ = $1; }
+  coord { zp.trace_token(36, 1); }
 ;
 
 ypos_etat:
-  coord { zp.trace_token(37, 1); $$ = $1; }
+  coord { zp.trace_token(37, 1); }
 ;
 
 type_etat:
@@ -885,12 +920,12 @@ l_actions_associes:
   }
 | l_actions_associes action_associe {
     zp.trace(41, 2, "ajoute action liste (actions associees)");
-    $$ = append($1, $2);
+    append($$, $1, $2);
   }
 ;
 
 action_associe:
-  ident { zp.trace(42, 1, "reconnaissance action associee"); $$ = $1; }
+  ident { zp.trace(42, 1, "reconnaissance action associee"); }
 ;
 
 def_transitions:
@@ -912,7 +947,7 @@ liste_transitions:
   }
 | liste_transitions VIRGULE_TOKEN transition {
     zp.trace(44, 3, "ajoute transition liste");
-    $$ = append($1, take(pools, $3));
+    append(zp, $$, $1, take(pools, $3));
   }
 ;
 
@@ -940,11 +975,11 @@ transition:
 ;
 
 ident:
-  NUMBER_TOKEN { zp.trace_token(46, 1); $$ = $1; }
+  NUMBER_TOKEN { zp.trace_token(46, 1); }
 ;
 
 chaine_condition_recep:
-  STRING_TOKEN { zp.trace_token(47, 1); $$ = $1; }
+  STRING_TOKEN { zp.trace_token(47, 1); }
 ;
 
 liste_points:
@@ -954,14 +989,14 @@ liste_points:
   }
 | liste_points coord VIRGULE_TOKEN coord {
     zp.trace(48, 2, "ajout point liste points");
-    $1->push_back($2);
-    $$ = append($1, $4);
+    $$->push_back($2);
+    append($$, $1, $4);
   }
 ;
 
 coord:
   NUMBER_TOKEN { zp.trace_token(49, 1); $$ = static_cast<double>($1); }
-| DNUMBER_TOKEN { zp.trace_token(49, 2); $$ = $1; }
+| DNUMBER_TOKEN { zp.trace_token(49, 2); }
 ;
 
 flag_encapsulation:

@@ -5,17 +5,9 @@
 
 namespace zel {
 
-namespace {
-
-std::atomic<std::size_t> token_limit{kMaxTokenBytes};
-
-}  // namespace
-
-std::size_t max_token_bytes() { return token_limit.load(std::memory_order_relaxed); }
-
 std::size_t set_max_token_bytes(std::size_t bytes) {
-  return token_limit.exchange(std::clamp<std::size_t>(bytes, 1, kMaxTokenBytes),
-                              std::memory_order_relaxed);
+  return token_limit_internal::limit.exchange(std::clamp<std::size_t>(bytes, 1, kMaxTokenBytes),
+                                              std::memory_order_relaxed);
 }
 
 String type_lexeme(int code) {

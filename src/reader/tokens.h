@@ -4,6 +4,7 @@
 // sides know too. Depends on the standard library only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 // The one list of the tokens, in code order: X(stem, code, lexeme) makes the
@@ -75,7 +76,13 @@ constexpr int TOKEN_TOO_LONG_CODE = 257;
 // lower it with set_max_token_bytes, which never raises it above this
 // default; the setting holds for every scanner of the process.
 constexpr std::size_t kMaxTokenBytes = std::size_t{256} << 20;
-std::size_t max_token_bytes();
+namespace token_limit_internal {
+// Read inline: the scanner checks it after every token it matches.
+inline std::atomic<std::size_t> limit{kMaxTokenBytes};
+}  // namespace token_limit_internal
+inline std::size_t max_token_bytes() {
+  return token_limit_internal::limit.load(std::memory_order_relaxed);
+}
 // Returns the previous limit; a limit of 0 counts as 1.
 std::size_t set_max_token_bytes(std::size_t bytes);
 

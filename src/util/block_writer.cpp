@@ -226,8 +226,14 @@ bool block_writer::open_in_place(const write_options& options) {
     if (platform::same_file(opened, *options.refuse_file)) return refuse(kFileBeingRead);
   }
   if (options.refuse_hard_linked && info.st_nlink > 1) return refuse(kHardLinked);
-  // A device or a pipe has nothing to empty.
-  if (regular && ::ftruncate(fd, 0) != 0) return refuse(platform::error_text(errno));
+  // A device or a pipe has nothing to empty, nor has an empty file: on ext4
+  // a truncation to zero, even of an empty file, makes the last close push
+  // the whole new content to the disk and wait for it (its guard for files
+  // replaced by truncating them), which would hold up a writer of a large
+  // fresh file, such as a load log, for a large part of its run.
+  if (regular && info.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    return refuse(platform::error_text(errno));
+  }
   fd_ = fd;
   return true;
 }

@@ -668,6 +668,69 @@ TEST(class_zel_parser, zelparse_and_zellex_use_the_current_parser) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR in zelparse: no current parser\n");
 }
 
+// The length a list may reach by the end of the input, from the share of the
+// input read so far: none before 16 MB are read or without the input's extent.
+TEST(class_zel_parser, expected_entries_follow_the_share_of_the_input_read) {
+  constexpr std::size_t MB = std::size_t{1} << 20;
+  struct guess {
+    std::size_t total, read, count, expected;
+  };
+  const guess cases[] = {
+      {64 * MB, 16 * MB - 1, 1000, 0},                   // too little read yet
+      {64 * MB, 16 * MB, 0, 0},                          // nothing to go by
+      {64 * MB, 16 * MB, 1000, 1000 + 3000 + 375 + 64},  // three times as much to come
+      {64 * MB, 64 * MB, 1000, 1000 + 64},               // all read
+      {16 * MB, 20 * MB, 1000, 1000 + 64},               // the file grew while read
+  };
+  for (const guess& g : cases) {
+    class_zel_parser p;
+    EXPECT_EQ(p.expected_entries(g.count), 0u);
+    p.def_input_extent(g.total, &g.read);
+    EXPECT_EQ(p.expected_entries(g.count), g.expected)
+        << g.total << " " << g.read << " " << g.count;
+  }
+}
+
+// However the transition list is sized as it grows (doubling, the length the
+// input promises, a promise that falls short), the transitions come out whole
+// and in file order.
+TEST(class_zel_parser, transitions_keep_their_order_however_the_list_grows) {
+  constexpr std::size_t MB = std::size_t{1} << 20;
+  String transitions;
+  constexpr int kCount = 1000;
+  for (int i = 0; i < kCount; ++i) {
+    if (i > 0) transitions += ",\n";
+    transitions += "From: " + std::to_string(i % 2) + " To: " + std::to_string(1 - i % 2) +
+                   " By: : 1 2 0 \"c" + std::to_string(i) + "\" / " + std::to_string(i % 3);
+  }
+  const String text = current_file(
+      "Name: m : basic_model:;", {"", "", "", "", "", "", "", "", "", "", "\"a0\", \"a1\", \"a2\"",
+                                  "NS: \"s0\" 1 1, NS: \"s1\" 2 2", transitions + "\n"});
+  struct extent {
+    std::size_t total, read;
+  };
+  const extent extents[] = {{0, 0}, {1024 * MB, 16 * MB}, {16 * MB, 16 * MB}};
+  for (const extent& e : extents) {
+    std::istringstream in(text);
+    std::ostringstream log;
+    zelFlexLexer scanner(&in, &log);
+    class_zel_parser p;
+    p.def_scanner(&scanner);
+    if (e.total != 0) p.def_input_extent(e.total, &e.read);
+    ASSERT_EQ(p.parse(log, 1), 0) << e.total;
+    const zel_tpen_fichier& c = *p.mon_resultat();
+    ASSERT_EQ(c.nbr_transitions(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+      const zel_tpen_transition& t = c.ma_table_transitions()[static_cast<std::size_t>(i)];
+      EXPECT_EQ(t.mon_ident_etat_amont(), i % 2);
+      EXPECT_EQ(t.mon_ident_etat_aval(), 1 - i % 2);
+      EXPECT_EQ(t.ma_receptivite(), "c" + std::to_string(i));
+      EXPECT_EQ(t.mes_actions(), list_int{i % 3});
+    }
+    EXPECT_EQ(c.ma_table_etats()[0].mes_transitions_post().size(), std::size_t{kCount / 2});
+  }
+}
+
 TEST(class_zel_parser, trace_lines) {
   std::ostringstream log;
   zel_debuger_law(2, 1, "one", 1, log);
