@@ -1,7 +1,6 @@
 #include "reader/parse_zel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <istream>
@@ -52,16 +51,6 @@ write_options log_options(const platform::file_info* read_file) {
 // and the arrow.
 constexpr std::size_t kMaxTracePrefix = 11 + 1 + 11 + 5;
 
-char* put_trace_prefix(char* out, int group, int alternative) {
-  out = std::to_chars(out, out + 11, group).ptr;
-  if (alternative != 1) {
-    *out++ = ',';
-    out = std::to_chars(out, out + 11, alternative).ptr;
-  }
-  std::memcpy(out, " --> ", 5);
-  return out + 5;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- class_zel_parser
@@ -111,7 +100,7 @@ zel_tpen_fichier* class_zel_parser::release_resultat() {
 void class_zel_parser::trace_elsewhere(int group, int alternative, std::string_view label) {
   if (direct_log_ != nullptr) {
     char* out = direct_log_->room(kMaxTracePrefix + label.size() + 1);
-    out = put_trace_prefix(out, group, alternative);
+    out = trace_prefixes::put(out, group, alternative);
     std::memcpy(out, label.data(), label.size());
     out += label.size();
     *out++ = '\n';
@@ -182,7 +171,7 @@ void zel_debuger_law(int group, int alternative, std::string_view label, int deb
   // One line of "group[,alternative] --> label", formatted without the
   // stream's locale and handed to the stream's buffer in one piece when short.
   char line[256];
-  char* end = put_trace_prefix(line, group, alternative);
+  char* end = trace_prefixes::put(line, group, alternative);
   if (label.size() < static_cast<std::size_t>(line + sizeof line - end)) {
     end = std::copy(label.begin(), label.end(), end);
     *end++ = '\n';

@@ -26,9 +26,36 @@ namespace zel {
 
 namespace trace_prefixes {
 
-// "group[,alternative] --> " for the small numbers the grammar's rules have,
-// made at compile time, so that a rule's trace line is a few stores and the
-// copy of its label. Each is kept in a slot of 16 bytes, copied whole.
+// Writes "group[,alternative] --> " at out and returns its end: the one form
+// of a trace line's prefix (a number takes 11 characters at most).
+constexpr char* put(char* out, int group, int alternative) {
+  auto put_number = [](char* to, int n) {
+    long long v = n;
+    if (v < 0) {
+      *to++ = '-';
+      v = -v;
+    }
+    char digits[10] = {};
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    while (count > 0) *to++ = digits[--count];
+    return to;
+  };
+  out = put_number(out, group);
+  if (alternative != 1) {
+    *out++ = ',';
+    out = put_number(out, alternative);
+  }
+  for (char c : {' ', '-', '-', '>', ' '}) *out++ = c;
+  return out;
+}
+
+// The prefixes of the small numbers the grammar's rules have, made at compile
+// time, so that a rule's trace line is a few stores and the copy of its
+// label. Each is kept in a slot of 16 bytes, copied whole.
 constexpr int kGroups = 64;
 constexpr int kAlternatives = 8;
 constexpr std::size_t kSlot = 16;
@@ -40,16 +67,7 @@ struct prefix {
 
 constexpr prefix make(int group, int alternative) {
   prefix p;
-  auto put_number = [&p](int n) {
-    if (n >= 10) p.text[p.size++] = static_cast<char>('0' + n / 10);
-    p.text[p.size++] = static_cast<char>('0' + n % 10);
-  };
-  put_number(group);
-  if (alternative != 1) {
-    p.text[p.size++] = ',';
-    put_number(alternative);
-  }
-  for (char c : {' ', '-', '-', '>', ' '}) p.text[p.size++] = c;
+  p.size = static_cast<std::size_t>(put(p.text, group, alternative) - p.text);
   return p;
 }
 
