@@ -503,6 +503,9 @@ class bddpp_manager {
   static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 12;
   static constexpr std::size_t kCollectionNodesPerVariable = 256;
   static constexpr std::size_t kCollectionGarbage = std::size_t{1} << 17;
+  // The computed table grows (fourfold) once the Map holds this many nodes
+  // per entry of it.
+  static constexpr std::size_t kNodesPerComputedSlot = 8;
   // Scratch of the walks of support questions (queries.cpp).
   mutable std::vector<bdd_node*> walk_stack_, walk_seen_;
   mutable std::vector<long> support_scratch_;

@@ -13,8 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
+#include <memory>
 
 #include "bdd/bdd_node.h"
 
@@ -27,6 +26,9 @@ using bdd_edge = std::uintptr_t;
 class bdd_computed_table {
  public:
   explicit bdd_computed_table(std::size_t slots = kMinSlots) { resize(slots); }
+  bdd_computed_table(const bdd_computed_table&) = delete;
+  bdd_computed_table& operator=(const bdd_computed_table&) = delete;
+  ~bdd_computed_table();
 
   static constexpr std::size_t kMinSlots = std::size_t{1} << 12;
   static constexpr std::size_t kMaxSlots = std::size_t{1} << 15;
@@ -46,12 +48,11 @@ class bdd_computed_table {
     e.result = result;
   }
 
-  void clear() { std::fill(slots_.begin(), slots_.end(), entry()); }
-  void resize(std::size_t slots) {
-    slots_.assign(slots, entry());
-    mask_ = slots - 1;
-  }
-  std::size_t slot_count() const { return slots_.size(); }
+  void clear() { std::fill(slots_, slots_ + count_, entry()); }
+  // An empty table of the given number of slots, a power of two from
+  // kMinSlots to kMaxSlots.
+  void resize(std::size_t slots);
+  std::size_t slot_count() const { return count_; }
 
  private:
   struct entry {
@@ -59,12 +60,24 @@ class bdd_computed_table {
     bdd_edge g = 0;
     bdd_edge result = 0;
   };
+  // Up to kHeapBytes the entries live on the heap. A larger table lives in
+  // one region of kRegionBytes, aligned on its length and advised for large
+  // pages, that every later size reuses: a fresh page costs a fault on its
+  // first touch, and a virtual machine makes each such fault cost more than
+  // writing the whole page (a table of 2^15 entries is 192 of them).
+  static constexpr std::size_t kHeapBytes = std::size_t{1} << 17;
+  static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;
+  static_assert(kMaxSlots * sizeof(entry) <= kRegionBytes, "the largest table fits the region");
+
   std::size_t slot_of(bdd_edge f, bdd_edge g) const {
     std::uint64_t h = (f * 0x9e3779b97f4a7c15ULL) ^ (g * 0xc2b2ae3d27d4eb4fULL);
     return static_cast<std::size_t>(h >> 40) & mask_;
   }
 
-  std::vector<entry> slots_;
+  std::unique_ptr<entry[]> heap_;
+  void* region_ = nullptr;
+  entry* slots_ = nullptr;
+  std::size_t count_ = 0;
   std::size_t mask_ = 0;
 };
 

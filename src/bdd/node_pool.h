@@ -18,8 +18,11 @@
 // aligned on their length and backed by large pages where the system has
 // them: the nodes of a large manager are read at random addresses, and with
 // ordinary pages nearly every such read also misses the address translation
-// cache. A small manager (the determinism test makes many) keeps single
-// blocks and never faults in a large page.
+// cache, and each ordinary page costs a fault on its first touch, which on a
+// virtual machine costs more than filling the page (n-queens 8, 5 MB at its
+// peak, made 240 such faults in its first megabyte of nodes). A small
+// manager (the determinism test makes many) keeps single blocks and never
+// faults in a large page.
 //
 // Internal to src/bdd: the manager holds its pool by value, which is the
 // only reason its public header includes this one.
@@ -39,7 +42,7 @@ class bdd_node_pool {
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
   static constexpr std::size_t kSlots = kBlockBytes / sizeof(bdd_node);
   static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;
-  static constexpr std::size_t kSmallPoolBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kSmallPoolBytes = std::size_t{1} << 17;
 
   explicit bdd_node_pool(bddpp_manager* manager) : manager_(manager) {}
   bdd_node_pool(const bdd_node_pool&) = delete;

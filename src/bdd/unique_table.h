@@ -135,9 +135,10 @@ class bdd_unique_table {
     std::size_t size() const { return mask + 1; }
   };
   // Past this many bytes of slot arrays, the arrays of a page or more come
-  // from the arena: a small manager (the determinism test makes many) never
-  // faults in a large page.
-  static constexpr std::size_t kSmallTableBytes = std::size_t{1} << 20;
+  // from the arena, where a large page costs one fault instead of 512: a
+  // small manager (the determinism test makes many) never faults in a large
+  // page.
+  static constexpr std::size_t kSmallTableBytes = std::size_t{1} << 17;
   static constexpr int kInitialBits = 4;
   static constexpr int kTagShift = 48;
   static constexpr int kTagBits = 16;
