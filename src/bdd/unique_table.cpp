@@ -131,15 +131,22 @@ void bdd_unique_table::erase_slot(sub_table& t, std::size_t hole) {
 
 // Re-enters every entry of t in a table of 2^bits slots.
 void bdd_unique_table::rebuild(sub_table& t, int bits) {
-  scratch_.clear();
-  for (std::size_t k = 0; k < t.size(); ++k)
-    if (t.slots[k]) scratch_.push_back(t.slots[k]);
+  // The entries are gathered without a branch on each slot: about half the
+  // slots are empty, at random, and a branch on them is mispredicted half
+  // the time (n-queens 9: a tenth of all mispredictions). Slots removed by a
+  // sweep (kRemoved) are left behind like empty ones.
+  if (scratch_.size() < t.size()) scratch_.resize(t.size());
+  std::size_t entries = 0;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const std::uintptr_t slot = t.slots[k];
+    scratch_[entries] = slot;
+    entries += static_cast<std::size_t>((slot != 0) & (slot != kRemoved));
+  }
   new_slots(t, bits);
   constexpr std::size_t kAhead = 8;
   const bool from_tags = tags_ && bits <= kTagBits;
-  for (std::size_t k = 0; k < scratch_.size(); ++k) {
-    if (!from_tags && k + kAhead < scratch_.size())
-      __builtin_prefetch(node_of(scratch_[k + kAhead]));
+  for (std::size_t k = 0; k < entries; ++k) {
+    if (!from_tags && k + kAhead < entries) __builtin_prefetch(node_of(scratch_[k + kAhead]));
     std::size_t i = home_of_slot(scratch_[k], bits);
     while (t.slots[i]) i = (i + 1) & t.mask;
     t.slots[i] = scratch_[k];
@@ -148,11 +155,10 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
 
 void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
 
-// After a sweep: the removed slots are emptied and the survivors entered
-// again, in a smaller table once the sub-table is less than three eighths full.
+// After a sweep: the survivors are entered again (rebuild leaves the removed
+// slots behind), in a smaller table once the sub-table is less than three
+// eighths full.
 void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
-  for (std::size_t k = 0; k < t.size(); ++k)
-    if (t.slots[k] == kRemoved) t.slots[k] = 0;
   t.count -= removed;
   count_ -= removed;
   int bits = t.bits;

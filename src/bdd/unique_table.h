@@ -109,12 +109,21 @@ class bdd_unique_table {
       if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) continue;
       sub_table& t = tables_[static_cast<std::size_t>(id)];
       if (t.count == 0) continue;
-      std::size_t removed = 0;
+      // The positions of the entries first, without a branch on each slot
+      // (a branch on slots half empty at random is mispredicted half the
+      // time); then the visits, fetching exactly kAhead entries ahead.
       const std::size_t n = t.size();
+      if (scratch_.size() < n) scratch_.resize(n);
+      std::size_t entries = 0;
       for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n && t.slots[k + kAhead]) __builtin_prefetch(node_of(t.slots[k + kAhead]));
-        std::uintptr_t slot = t.slots[k];
-        if (!slot || !visit(node_of(slot))) continue;
+        scratch_[entries] = k;
+        entries += static_cast<std::size_t>(t.slots[k] != 0);
+      }
+      std::size_t removed = 0;
+      for (std::size_t e = 0; e < entries; ++e) {
+        if (e + kAhead < entries) __builtin_prefetch(node_of(t.slots[scratch_[e + kAhead]]));
+        const std::size_t k = scratch_[e];
+        if (!visit(node_of(t.slots[k]))) continue;
         t.slots[k] = kRemoved;
         ++removed;
       }
