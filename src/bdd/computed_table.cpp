@@ -1,13 +1,16 @@
 #include "bdd/computed_table.h"
 
-#include <new>
+#include <memory>
 
-#include "util/platform.h"
+#include "bdd/slot_arena.h"
 
 namespace zel {
 
+static_assert(bdd_computed_table::kRegionBytes == bdd_slot_arena::kRegionBytes,
+              "the table's region is one large-page region");
+
 bdd_computed_table::~bdd_computed_table() {
-  if (region_) ::operator delete(region_, std::align_val_t{kRegionBytes});
+  if (region_) delete_large_page_region(region_);
 }
 
 void bdd_computed_table::resize(std::size_t slots) {
@@ -15,10 +18,7 @@ void bdd_computed_table::resize(std::size_t slots) {
     heap_.reset(new entry[slots]);
     slots_ = heap_.get();
   } else {
-    if (!region_) {
-      region_ = ::operator new(kRegionBytes, std::align_val_t{kRegionBytes});
-      platform::prefer_large_pages(region_, kRegionBytes);
-    }
+    if (!region_) region_ = new_large_page_region(kRegionBytes);
     heap_.reset();
     slots_ = static_cast<entry*>(region_);
     std::uninitialized_fill(slots_, slots_ + slots, entry());

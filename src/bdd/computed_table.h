@@ -54,6 +54,8 @@ class bdd_computed_table {
   void resize(std::size_t slots);
   std::size_t slot_count() const { return count_; }
 
+  static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;  // one large-page region
+
  private:
   struct entry {
     bdd_edge f = 0;
@@ -66,7 +68,6 @@ class bdd_computed_table {
   // first touch, and a virtual machine makes each such fault cost more than
   // writing the whole page (a table of 2^15 entries is 192 of them).
   static constexpr std::size_t kHeapBytes = std::size_t{1} << 17;
-  static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;
   static_assert(kMaxSlots * sizeof(entry) <= kRegionBytes, "the largest table fits the region");
 
   std::size_t slot_of(bdd_edge f, bdd_edge g) const {

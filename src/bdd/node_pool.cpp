@@ -3,14 +3,15 @@
 #include <cstring>
 #include <new>
 
-#include "util/platform.h"
+#include "bdd/slot_arena.h"
 
 namespace zel {
 
 namespace {
 
 constexpr std::align_val_t kAlignment{bdd_node_pool::kBlockBytes};
-constexpr std::align_val_t kRegionAlignment{bdd_node_pool::kRegionBytes};
+static_assert(bdd_node_pool::kRegionBytes == bdd_slot_arena::kRegionBytes,
+              "the pool's regions are large-page regions");
 
 }  // namespace
 
@@ -19,7 +20,7 @@ bdd_node_pool::~bdd_node_pool() {
     delete[] blocks_[k]->numbers;
     if (k < single_blocks_) ::operator delete(static_cast<void*>(blocks_[k]), kAlignment);
   }
-  for (void* region : regions_) ::operator delete(region, kRegionAlignment);
+  for (void* region : regions_) delete_large_page_region(region);
 }
 
 void* bdd_node_pool::new_block() {
@@ -28,8 +29,7 @@ void* bdd_node_pool::new_block() {
     return ::operator new(kBlockBytes, kAlignment);
   }
   if (blocks_left_in_region_ == 0) {
-    void* region = ::operator new(kRegionBytes, kRegionAlignment);
-    platform::prefer_large_pages(region, kRegionBytes);
+    void* region = new_large_page_region(kRegionBytes);
     regions_.push_back(region);
     blocks_left_in_region_ = kRegionBytes / kBlockBytes;
   }

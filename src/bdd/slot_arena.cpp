@@ -10,26 +10,28 @@ namespace {
 
 constexpr std::align_val_t kRegionAlignment{bdd_slot_arena::kRegionBytes};
 
-void* new_region(std::size_t bytes) {
+}  // namespace
+
+void* new_large_page_region(std::size_t bytes) {
   void* region = ::operator new(bytes, kRegionAlignment);
   platform::prefer_large_pages(region, bytes);
   return region;
 }
 
-}  // namespace
+void delete_large_page_region(void* region) { ::operator delete(region, kRegionAlignment); }
 
 bdd_slot_arena::~bdd_slot_arena() {
-  for (void* region : regions_) ::operator delete(region, kRegionAlignment);
+  for (void* region : regions_) delete_large_page_region(region);
 }
 
 void* bdd_slot_arena::allocate(int log_bytes) {
-  if (log_bytes > kRegionLog) return new_region(std::size_t{1} << log_bytes);
+  if (log_bytes > kRegionLog) return new_large_page_region(std::size_t{1} << log_bytes);
   const int order = log_bytes - kMinLog;
   int k = order;
   while (k <= kRegionLog - kMinLog && free_[k].empty()) ++k;
   std::uintptr_t block;
   if (k > kRegionLog - kMinLog) {
-    void* region = new_region(kRegionBytes);
+    void* region = new_large_page_region(kRegionBytes);
     regions_.push_back(region);
     block = reinterpret_cast<std::uintptr_t>(region);
     k = kRegionLog - kMinLog;
@@ -47,7 +49,7 @@ void* bdd_slot_arena::allocate(int log_bytes) {
 
 void bdd_slot_arena::release(void* memory, int log_bytes) {
   if (log_bytes > kRegionLog) {
-    ::operator delete(memory, kRegionAlignment);
+    delete_large_page_region(memory);
     return;
   }
   auto block = reinterpret_cast<std::uintptr_t>(memory);

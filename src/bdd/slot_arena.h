@@ -19,6 +19,13 @@
 
 namespace zel {
 
+// A region of the given bytes (a multiple of bdd_slot_arena::kRegionBytes),
+// aligned on kRegionBytes and advised for large pages, not initialised; the
+// node pool's regions, the computed table's and the arena's own come from
+// here. Freed with delete_large_page_region.
+void* new_large_page_region(std::size_t bytes);
+void delete_large_page_region(void* region);
+
 class bdd_slot_arena {
  public:
   static constexpr int kRegionLog = 21;

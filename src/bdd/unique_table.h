@@ -111,7 +111,8 @@ class bdd_unique_table {
       if (t.count == 0) continue;
       // The positions of the entries first, without a branch on each slot
       // (a branch on slots half empty at random is mispredicted half the
-      // time); then the visits, fetching exactly kAhead entries ahead.
+      // time); then the visits, fetching exactly kAhead entries ahead. The
+      // positions go to the scratch list, which compact reuses afterwards.
       const std::size_t n = t.size();
       if (scratch_.size() < n) scratch_.resize(n);
       std::size_t entries = 0;
