@@ -4,7 +4,9 @@
 #   vortigen (its determinism test and its safe write included) against cat
 #   copying vortigen's own output file;
 #   the loader (bench_load_file: one load, its load log written, the process
-#   from start to end) against cat reading the same file to /dev/null.
+#   from start to end) against cat reading the same file to /dev/null, once
+#   with no log beside the file and once more with the first load's log
+#   there, which the second load's log replaces.
 # Each figure is the median of the rounds; the runs of a round follow each
 # other, and the builds given take turns round by round, so a busy machine
 # weighs on all of them alike. Prints per build: seconds, the ratio to cat,
@@ -77,6 +79,11 @@ for ((r = 0; r < rounds; ++r)); do
     settle
     timed "$d/load.time" "$b/bench_load_file" "$d/m.zel" >/dev/null 2>>"$d/load.lines"
     cat "$d/load.time" >>"$d/load.all"
+    # Loaded again, its log now replacing the first one's, as a second load
+    # of the same file does.
+    settle
+    timed "$d/reload.time" "$b/bench_load_file" "$d/m.zel" >/dev/null 2>>"$d/load.lines"
+    cat "$d/reload.time" >>"$d/reload.all"
     rm -f "$d/m.zel.log"
     settle
     timed "$d/read.time" sh -c "cat '$d/m.zel' >/dev/null"
@@ -93,8 +100,12 @@ printf '%-34s %8s %8s %7s %12s %8s %8s %8s\n' "" seconds "cat s" ratio "edges/s"
 for i in "${!builds[@]}"; do
   d="$out/$i"
   bytes=$(cat "$d/bytes")
-  for what in gen load; do
-    if [ $what = gen ]; then floor=copy; label="vortigen / cat copy"; else floor=read; label="loader / cat read"; fi
+  for what in gen load reload; do
+    case $what in
+      gen) floor=copy label="vortigen / cat copy" ;;
+      load) floor=read label="loader / cat read" ;;
+      reload) floor=read label="loader, log there / cat read" ;;
+    esac
     s=$(cut -d' ' -f1 "$d/$what.all" | median)
     c=$(cut -d' ' -f1 "$d/$floor.all" | median)
     kb=$(cut -d' ' -f2 "$d/$what.all" | median)

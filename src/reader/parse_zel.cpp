@@ -36,13 +36,16 @@ constexpr std::size_t kLogBlockSize = std::size_t{1} << 16;
 // The log is written in place, beside the file read, and never anywhere else:
 // not through a symbolic link, not into anything but a regular file, not into
 // a file that has another name (which may be anyone's file), and never into
-// the file being read, which it would empty.
+// the file being read, which it would empty. The log of an earlier load is
+// replaced by a new file rather than emptied: a large old log then costs the
+// load neither the time to free it nor, on ext4, a wait for the disk.
 write_options log_options(const platform::file_info* read_file) {
   write_options options;
   options.refuse_symbolic_link = true;
   options.refuse_non_regular = true;
   options.refuse_hard_linked = true;
   options.refuse_file = read_file;
+  options.make_anew = true;
   options.block_size = kLogBlockSize;
   return options;
 }

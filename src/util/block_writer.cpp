@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace zel {
 
@@ -38,6 +40,38 @@ String temporary_name_for(const String& target, unsigned attempt) {
   const platform::wall_clock now = platform::now();
   return directory + "." + base.substr(0, 100) + "." + std::to_string(::getpid()) + "-" +
          std::to_string(counter++) + "-" + std::to_string(now.microseconds + attempt) + ".tmp";
+}
+
+// Makes a new file at target's name in place of the regular file old, which
+// the caller holds open: answers its descriptor, or -1 when the old file is
+// still there (the name no longer names it, or it cannot be removed), or -2
+// with *error set when the old file was removed and no new one could be made.
+int make_anew(const String& target, const struct stat& old, int* error) {
+  struct stat named;
+  if (::lstat(target.c_str(), &named) != 0 || named.st_dev != old.st_dev ||
+      named.st_ino != old.st_ino)
+    return -1;
+  if (::unlink(target.c_str()) != 0) return -1;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = errno;
+    return -2;
+  }
+  // Owner first: a change of owner may clear permission bits. Either one
+  // fails harmlessly where the writer has no right to it.
+  (void)::fchown(fd, old.st_uid, old.st_gid);
+  (void)::fchmod(fd, old.st_mode & 0777);
+  return fd;
+}
+
+// Closes a descriptor of a removed file on a thread of its own: the last
+// close frees the file's storage, which takes a while for a large file.
+void close_in_background(int fd) {
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -231,6 +265,20 @@ bool block_writer::open_in_place(const write_options& options) {
   // the whole new content to the disk and wait for it (its guard for files
   // replaced by truncating them), which would hold up a writer of a large
   // fresh file, such as a load log, for a large part of its run.
+  if (options.make_anew && regular && info.st_size > 0 && info.st_nlink == 1) {
+    int error = 0;
+    const int fresh = make_anew(target_, info, &error);
+    if (fresh == -2) {
+      ::close(fd);
+      fail_with_error(error);
+      return false;
+    }
+    if (fresh >= 0) {
+      close_in_background(fd);
+      fd_ = fresh;
+      return true;
+    }
+  }
   if (regular && info.st_size > 0 && ::ftruncate(fd, 0) != 0) {
     return refuse(platform::error_text(errno));
   }

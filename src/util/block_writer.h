@@ -48,6 +48,15 @@
 //   refuse_hard_linked    refuse a target that has more than one hard link.
 //   refuse_file           refuse a target that is this file (the file being
 //                         read, from platform::file_status): it is never emptied.
+//   make_anew             in place, a target that is a regular file with
+//                         content and one link is removed and a new file is
+//                         made at its name, with its owner and permissions, in
+//                         place of emptying it: emptying a large file frees its
+//                         storage before the first byte is written, and on
+//                         ext4 it makes the last close wait for the disk. The
+//                         old file's storage is freed by a thread of its own
+//                         while the writer works. Where the file cannot be
+//                         removed, it is emptied as without the option.
 //   block_size            bytes gathered before they go to the file.
 // Refusals are decided before the target is emptied or replaced.
 // write_options::safe() writes a whole new file at the target's name: through
@@ -84,6 +93,7 @@ struct write_options {
   bool refuse_symbolic_link = false;
   bool refuse_non_regular = false;
   bool refuse_hard_linked = false;
+  bool make_anew = false;
   // Read during open() only.
   const platform::file_info* refuse_file = nullptr;
   std::size_t block_size = kDefaultBlockSize;

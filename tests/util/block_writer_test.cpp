@@ -363,6 +363,47 @@ TEST(block_writer, in_place_replaces_the_content) {
   EXPECT_TRUE(write_whole_file("/dev/null", "nothing", &reason, in_place())) << reason;
 }
 
+// make_anew: a regular file with content and one name is replaced by a new
+// file with its permissions (the old content stays readable to whoever holds
+// it open); an empty file, or one with another name, is written in place.
+TEST(block_writer, make_anew_replaces_a_single_named_file_and_keeps_its_permissions) {
+  scratch_dir dir;
+  const String target = dir / "out";
+  write_file(target, String(100000, 'x'));
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(target.c_str(), &before), 0);
+  std::ifstream holder(target, std::ios::binary);
+  write_options options;
+  options.refuse_symbolic_link = true;
+  options.refuse_non_regular = true;
+  options.make_anew = true;
+  String reason;
+  ASSERT_TRUE(write_whole_file(target, "short", &reason, options)) << reason;
+  EXPECT_EQ(read_file(target), "short");
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  std::ostringstream old_content;
+  old_content << holder.rdbuf();
+  EXPECT_EQ(old_content.str(), String(100000, 'x'));
+
+  // Written in place: an empty file, and a file with a second name, which
+  // then shows the new content too.
+  write_file(target, "");
+  ASSERT_EQ(::stat(target.c_str(), &before), 0);
+  ASSERT_TRUE(write_whole_file(target, "again", &reason, options)) << reason;
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(read_file(target), "again");
+  const String other = dir / "other";
+  ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+  ASSERT_TRUE(write_whole_file(target, "both", &reason, options)) << reason;
+  EXPECT_EQ(read_file(other), "both");
+}
+
 TEST(block_writer, write_whole_file_defaults_to_the_safe_options) {
   scratch_dir dir;
   String reason;
