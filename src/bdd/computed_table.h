@@ -31,7 +31,13 @@ class bdd_computed_table {
   ~bdd_computed_table();
 
   static constexpr std::size_t kMinSlots = std::size_t{1} << 12;
-  static constexpr std::size_t kMaxSlots = std::size_t{1} << 15;
+  // The largest table, 384 KB, leaves most of a 1 MB second-level cache to
+  // the unique table and the nodes it serves: at 2^15 entries n-queens 10
+  // and the decision list of 400 ran a tenth and a fifth to a third slower
+  // (cachegrind with a 1 MB last level: 12 % and 38 % fewer misses at 2^14),
+  // while at 2^13 the decision list loses the few hits that spare it whole
+  // subtrees.
+  static constexpr std::size_t kMaxSlots = std::size_t{1} << 14;
 
   // The operands come ordered (f < g): the conjunction is commutative.
   bool lookup(bdd_edge f, bdd_edge g, bdd_edge& result) const {
@@ -66,7 +72,7 @@ class bdd_computed_table {
   // one region of kRegionBytes, aligned on its length and advised for large
   // pages, that every later size reuses: a fresh page costs a fault on its
   // first touch, and a virtual machine makes each such fault cost more than
-  // writing the whole page (a table of 2^15 entries is 192 of them).
+  // writing the whole page (a table of 2^14 entries is 96 of them).
   static constexpr std::size_t kHeapBytes = std::size_t{1} << 17;
   static_assert(kMaxSlots * sizeof(entry) <= kRegionBytes, "the largest table fits the region");
 
