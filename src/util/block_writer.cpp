@@ -57,9 +57,11 @@ int make_anew(const String& target, const struct stat& old, int* error) {
     *error = errno;
     return -2;
   }
-  // Owner first: a change of owner may clear permission bits. Either one
-  // fails harmlessly where the writer has no right to it.
-  (void)::fchown(fd, old.st_uid, old.st_gid);
+  // Owner first: a change of owner may clear permission bits. Where the
+  // writer may not give the file away, it still keeps the old group when the
+  // writer belongs to it; either call fails harmlessly otherwise.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   (void)::fchmod(fd, old.st_mode & 0777);
   return fd;
 }

@@ -389,6 +389,15 @@ TEST(block_writer, make_anew_replaces_a_single_named_file_and_keeps_its_permissi
   std::ostringstream old_content;
   old_content << holder.rdbuf();
   EXPECT_EQ(old_content.str(), String(100000, 'x'));
+  // Whoever may give a file away (root) keeps the old owner too.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(target.c_str(), 12345, 23456), 0);
+    ASSERT_TRUE(write_whole_file(target, "owned", &reason, options)) << reason;
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 12345u);
+    EXPECT_EQ(after.st_gid, 23456u);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+  }
 
   // Written in place: an empty file, and a file with a second name, which
   // then shows the new content too.
