@@ -174,9 +174,10 @@ extern class_zel_parser* pzel_parser;
 // Only a regular file is read: a directory, a named pipe or a device is "FILE
 // NOT FOUND !" at once, with no log beside it. The log is not written where it
 // would land in another file (a symbolic link, a second hard link, the file
-// read itself): a warning says so and the load goes on. A token longer than
-// the scanner's limit (tokens.h) is a syntax error; running out of memory
-// ends the load with "memory exhausted", never with an exception.
+// read itself): a warning says so and the load goes on. The log of an earlier
+// load is replaced by a new file with its owner and permissions. A token
+// longer than the scanner's limit (tokens.h) is a syntax error; running out
+// of memory ends the load with "memory exhausted", never with an exception.
 zel_tpen_fichier* parse(const String& file_name);
 
 // Parses with the current parser (its scanner, log stream and debug flag);
