@@ -266,7 +266,9 @@ bool block_writer::open_in_place(const write_options& options) {
   // a truncation to zero, even of an empty file, makes the last close push
   // the whole new content to the disk and wait for it (its guard for files
   // replaced by truncating them), which would hold up a writer of a large
-  // fresh file, such as a load log, for a large part of its run.
+  // fresh file, such as a load log, for a large part of its run. A file with
+  // content is made anew when asked: emptying it would, besides, free all
+  // its storage before the first byte is written.
   if (options.make_anew && regular && info.st_size > 0 && info.st_nlink == 1) {
     int error = 0;
     const int fresh = make_anew(target_, info, &error);
