@@ -32,11 +32,11 @@ class bdd_computed_table {
 
   static constexpr std::size_t kMinSlots = std::size_t{1} << 12;
   // The largest table, 384 KB, leaves most of a 1 MB second-level cache to
-  // the unique table and the nodes it serves: at 2^15 entries n-queens 10
-  // and the decision list of 400 ran a tenth and a fifth to a third slower
-  // (cachegrind with a 1 MB last level: 12 % and 38 % fewer misses at 2^14),
-  // while at 2^13 the decision list loses the few hits that spare it whole
-  // subtrees.
+  // the unique table and the nodes it serves: cachegrind with a 1 MB last
+  // level counts 12 % and 38 % fewer misses on n-queens 10 and the decision
+  // list of 400 at 2^14 than at 2^15, for the same instructions (in time, 4
+  // to 10 % and 5 to 34 % less, on a noisy machine), while at 2^13 the
+  // decision list loses the few hits that spare it whole subtrees.
   static constexpr std::size_t kMaxSlots = std::size_t{1} << 14;
 
   // The operands come ordered (f < g): the conjunction is commutative.
