@@ -3,13 +3,25 @@
 // A large automaton is mostly fresh memory (its tables, its receptivity
 // texts), so the first rate bounds how fast one can be built, whatever the
 // code does. Prints one line; nothing is asserted.
+//
+// With a second argument, "large" or "populated", it times instead one fill
+// of fresh memory in large pages, as the generator fills its transition
+// table, either alone or while another thread maps the pages
+// (platform::page_populator). Only the first such fill of a process is
+// timed: memory the process freed comes back mapped or ready, and on a
+// virtual machine the first large pages may have to be gathered (compacted)
+// or backed by the host, which is the cost the other thread takes over.
+#include <sys/mman.h>
+
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "measure.h"
+#include "util/platform.h"
 
 namespace {
 
@@ -18,10 +30,44 @@ using bench::seconds_since;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kPage = 4096;
+constexpr std::size_t kLargePage = 2 * kMegabyte;
 
 // One byte per page, so that the time is the pages' and not the writes'.
 void touch_pages(char* block, std::size_t bytes, char value) {
   for (std::size_t i = 0; i < bytes; i += kPage) block[i] = value;
+}
+
+// Fresh memory of the given size aligned on a large page, in large pages
+// where the system has them; the whole mapping in *mapping.
+char* fresh_large(std::size_t bytes, void** mapping) {
+  void* m = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                 -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  *mapping = m;
+  auto at = (reinterpret_cast<std::uintptr_t>(m) + kLargePage - 1) & ~(kLargePage - 1);
+  char* block = reinterpret_cast<char*>(at);
+  zel::platform::prefer_large_pages(block, bytes);
+  return block;
+}
+
+// Seconds of the first writes to fresh large pages, with or without the
+// populator; -1 when no memory could be mapped.
+double first_touch_large(std::size_t bytes, bool populated) {
+  void* mapping = nullptr;
+  char* block = fresh_large(bytes, &mapping);
+  if (block == nullptr) return -1;
+  const auto start = clock_type::now();
+  double seconds = 0;
+  {
+    std::unique_ptr<zel::platform::page_populator> pages;
+    if (populated) pages = std::make_unique<zel::platform::page_populator>(block, bytes);
+    // Written as a table is filled: every byte, in order.
+    std::memset(block, 5, bytes);
+    seconds = seconds_since(start);
+  }
+  const bool written = block[bytes / 2] == 5;
+  munmap(mapping, bytes + kLargePage);
+  return written ? seconds : -1;
 }
 
 }  // namespace
@@ -29,6 +75,17 @@ void touch_pages(char* block, std::size_t bytes, char value) {
 int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 256;
   const std::size_t bytes = megabytes * kMegabyte;
+  if (argc > 2) {
+    const bool populated = std::strcmp(argv[2], "populated") == 0;
+    if (!populated && std::strcmp(argv[2], "large") != 0) {
+      std::fprintf(stderr, "usage: %s [megabytes] [large|populated]\n", argv[0]);
+      return 2;
+    }
+    const double seconds = first_touch_large(bytes, populated);
+    std::printf("filling %zu MB of fresh large pages%s: %.0f ms of this thread's time\n", megabytes,
+                populated ? ", mapped meanwhile by another thread" : "", seconds * 1e3);
+    return seconds >= 0 ? 0 : 1;
+  }
   std::unique_ptr<char[]> block(new char[bytes]);
 
   auto start = clock_type::now();

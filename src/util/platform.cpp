@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cstdint>
 #include <ctime>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zel::platform {
@@ -238,6 +241,52 @@ void prefer_large_pages(void* start, std::size_t bytes) {
   (void)start;
   (void)bytes;
 #endif
+}
+
+struct page_populator::worker {
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+
+page_populator::page_populator(const void* start, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  if (start == nullptr || bytes < kMinBytes || page_size <= 0) return;
+  const auto page = static_cast<std::uintptr_t>(page_size);
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
+  if (end <= begin) return;
+  worker_ = new worker;
+  try {
+    worker_->thread = std::thread([w = worker_, begin, end] {
+      // A large page at a time, so that a stop request is heard soon; a
+      // refusal (an old kernel) ends the work, the caller maps the pages.
+      constexpr std::uintptr_t kStep = std::uintptr_t{2} << 20;
+      for (std::uintptr_t at = begin; at < end && !w->stop.load(std::memory_order_relaxed);
+           at += kStep) {
+        const std::size_t length = static_cast<std::size_t>(std::min(kStep, end - at));
+        if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0 &&
+            errno != EINTR && errno != EAGAIN) {
+          return;
+        }
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the caller maps its pages itself.
+    delete worker_;
+    worker_ = nullptr;
+  }
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+page_populator::~page_populator() {
+  if (worker_ == nullptr) return;
+  worker_->stop.store(true, std::memory_order_relaxed);
+  worker_->thread.join();
+  delete worker_;
 }
 
 }  // namespace zel::platform

@@ -124,4 +124,27 @@ double usable_memory_bytes();
 // is left as it is. A hint: nothing is ever wrong without it.
 void prefer_large_pages(void* start, std::size_t bytes);
 
+// Makes the system's first touches of [start, start + bytes), memory not yet
+// written, on a thread of its own while the caller goes on: the system
+// zeroes every fresh page on its first write, and for a table of tens of
+// megabytes that zeroing is a good part of the cost of filling it. The
+// thread only maps the pages (Linux MADV_POPULATE_WRITE); it reads and
+// writes no byte, so the caller may fill the table meanwhile, and a page
+// the caller reaches first is simply mapped by the caller. Ranges smaller
+// than kMinBytes, and systems without the call, are left as they are. The
+// destructor waits for the thread: the memory must outlive the object.
+class page_populator {
+ public:
+  static constexpr std::size_t kMinBytes = std::size_t{8} << 20;
+
+  page_populator(const void* start, std::size_t bytes);
+  ~page_populator();
+  page_populator(const page_populator&) = delete;
+  page_populator& operator=(const page_populator&) = delete;
+
+ private:
+  struct worker;
+  worker* worker_ = nullptr;
+};
+
 }  // namespace zel::platform

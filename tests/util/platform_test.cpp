@@ -1,6 +1,7 @@
 #include "util/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,28 @@ TEST(platform, file_status_and_same_file) {
 }
 
 TEST(platform, usable_memory) { EXPECT_GT(usable_memory_bytes(), 0.0); }
+
+// The populator maps pages while the caller writes them: whichever comes
+// first, every byte the caller wrote stays, and the pages nobody wrote read
+// as zero. An unaligned start and end are what a table inside a larger
+// allocation gives it.
+TEST(platform, page_populator_keeps_what_the_caller_writes) {
+  const std::size_t bytes = 4 * page_populator::kMinBytes;
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  auto* memory = static_cast<unsigned char*>(mapped);
+  const std::size_t first = 100;
+  const std::size_t written = bytes / 2;
+  {
+    const page_populator pages(memory + first, bytes - 2 * first);
+    for (std::size_t k = 0; k < written; ++k) memory[k] = static_cast<unsigned char>(k % 251 + 1);
+  }
+  std::size_t wrong = 0;
+  for (std::size_t k = 0; k < bytes; ++k)
+    wrong += memory[k] != (k < written ? static_cast<unsigned char>(k % 251 + 1) : 0);
+  EXPECT_EQ(wrong, 0u);
+  munmap(mapped, bytes);
+}
 
 }  // namespace
 }  // namespace zel::platform
