@@ -256,9 +256,9 @@ page_populator::page_populator(const void* start, std::size_t bytes) {
   const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
   if (end <= begin) return;
-  worker_ = new worker;
+  worker_ = std::make_unique<worker>();
   try {
-    worker_->thread = std::thread([w = worker_, begin, end] {
+    worker_->thread = std::thread([w = worker_.get(), begin, end] {
       // A large page at a time, so that a stop request is heard soon; a
       // refusal (an old kernel) ends the work, the caller maps the pages.
       constexpr std::uintptr_t kStep = std::uintptr_t{2} << 20;
@@ -273,8 +273,7 @@ page_populator::page_populator(const void* start, std::size_t bytes) {
     });
   } catch (const std::system_error&) {
     // No thread to be had: the caller maps its pages itself.
-    delete worker_;
-    worker_ = nullptr;
+    worker_.reset();
   }
 #else
   (void)start;
@@ -286,7 +285,6 @@ page_populator::~page_populator() {
   if (worker_ == nullptr) return;
   worker_->stop.store(true, std::memory_order_relaxed);
   worker_->thread.join();
-  delete worker_;
 }
 
 }  // namespace zel::platform

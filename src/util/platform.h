@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zel::platform {
@@ -144,7 +145,7 @@ class page_populator {
 
  private:
   struct worker;
-  worker* worker_ = nullptr;
+  std::unique_ptr<worker> worker_;
 };
 
 }  // namespace zel::platform
