@@ -266,10 +266,9 @@ construction_status construct_random_automaton(zel_tpen_fichier& automaton,
   // The sizes are known: the tables are filled without ever being moved.
   automaton.reserve_etats(n);
   automaton.reserve_transitions(static_cast<int>(counts.total));
-  // The transition table is most of the automaton's memory, and the
-  // system's zeroing of its fresh pages most of what filling it costs: that
-  // is done on another processor, ahead of the construction, until the
-  // construction ends.
+  // The transition table is most of the automaton's memory: its fresh
+  // pages are mapped on another processor, ahead of the construction that
+  // fills them, until the construction ends.
   const platform::page_populator transition_pages(
       std::as_const(automaton).ma_table_transitions(),
       static_cast<std::size_t>(counts.total) * sizeof(zel_tpen_transition));

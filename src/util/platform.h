@@ -126,9 +126,10 @@ double usable_memory_bytes();
 void prefer_large_pages(void* start, std::size_t bytes);
 
 // Makes the system's first touches of [start, start + bytes), memory not yet
-// written, on a thread of its own while the caller goes on: the system
-// zeroes every fresh page on its first write, and for a table of tens of
-// megabytes that zeroing is a good part of the cost of filling it. The
+// written, on a thread of its own while the caller goes on: on its first
+// write the system finds every fresh page and zeroes it, and when free
+// memory is fragmented, finding large pages means compacting memory first
+// (up to 0.2 s for 96 MB on a virtual machine, against 10 ms otherwise). The
 // thread only maps the pages (Linux MADV_POPULATE_WRITE); it reads and
 // writes no byte, so the caller may fill the table meanwhile, and a page
 // the caller reaches first is simply mapped by the caller. Ranges smaller
