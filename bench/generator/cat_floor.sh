@@ -14,20 +14,31 @@
 # vortigen's processor time.
 # Nothing is asserted.
 #
-# usage: cat_floor.sh [-r rounds] [-s "N D I O"] <release build dir>...
+# -w MB: before every timed command (cat's included), a process touches MB
+# of fresh memory and exits, so that each command finds that much free
+# memory the system has just used. On a virtual machine that hands free
+# memory back to its host after a few seconds (Linux free page reporting),
+# memory found afresh costs up to ten times more than memory just freed;
+# cat's copies reuse what the copy before them freed, and its read needs
+# none, so without -w the floors run warm and the programs measured mostly
+# cold. With -w all run warm.
+#
+# usage: cat_floor.sh [-r rounds] [-s "N D I O"] [-w MB] <release build dir>...
 set -euo pipefail
 rounds=5
 shape="10000 1 99 5"
-while getopts "r:s:" option; do
+warm=0
+while getopts "r:s:w:" option; do
   case $option in
     r) rounds=$OPTARG ;;
     s) shape=$OPTARG ;;
+    w) warm=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 if [ $# -lt 1 ]; then
-  echo "usage: cat_floor.sh [-r rounds] [-s \"N D I O\"] <release build dir>..." >&2
+  echo "usage: cat_floor.sh [-r rounds] [-s \"N D I O\"] [-w MB] <release build dir>..." >&2
   exit 2
 fi
 timer=/usr/bin/time
@@ -35,8 +46,19 @@ if [ ! -x "$timer" ]; then
   echo "cat_floor.sh needs GNU time (/usr/bin/time, Debian package \"time\")" >&2
   exit 1
 fi
+case $warm in
+  '' | *[!0-9]*)
+    echo "cat_floor.sh: -w takes a number of megabytes" >&2
+    exit 2
+    ;;
+esac
 builds=()
 for b in "$@"; do builds+=("$(realpath "$b")"); done
+warmer=${builds[0]}/bench_fresh_memory
+if [ "$warm" -gt 0 ] && [ ! -x "$warmer" ]; then
+  echo "cat_floor.sh -w needs $warmer (a build configured with -DZEL_BUILD_BENCH=ON)" >&2
+  exit 1
+fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -53,7 +75,11 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 # Each timed command starts with nothing left for the disk to write: the
 # load log (1.1 GB) and the copies are written without a sync, and their
 # write-back would otherwise weigh on whatever runs next.
-settle() { sync; }
+# With -w, memory just used and freed comes next (see the usage above).
+settle() {
+  sync
+  if [ "$warm" -gt 0 ]; then "$warmer" "$warm" >/dev/null; fi
+}
 
 for ((r = 0; r < rounds; ++r)); do
   for i in "${!builds[@]}"; do
@@ -94,7 +120,9 @@ done
 
 transitions=$(awk -v s="$shape" 'BEGIN { split(s, a, " "); m = int(a[1] * a[2] / 100);
   print a[1] * (m > 1 ? m : 1) }')
-echo "shape \"$shape\" ($transitions transitions), medians of $rounds rounds"
+warmed=""
+if [ "$warm" -gt 0 ]; then warmed=", each command after $warm MB of memory used and freed"; fi
+echo "shape \"$shape\" ($transitions transitions), medians of $rounds rounds$warmed"
 printf '%-34s %8s %8s %7s %12s %8s %8s %8s\n' "" seconds "cat s" ratio "edges/s" "MB/s" \
   "peak MB" "file MB"
 for i in "${!builds[@]}"; do
