@@ -4,6 +4,9 @@
 // bdd_bench single <zel|buddy> <queens|generator> <size> runs one workload
 // once and prints its processor time and the peak resident memory of the
 // process: run alone in its process, the peak is the workload's own.
+// bdd_bench single buddy queens <size> <nodes> starts BuDDy with a node
+// table of that many nodes instead of its example's: the same work on a
+// larger footprint.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,11 +55,12 @@ void row(const std::string& name, const workload_result& zel, const workload_res
   std::fflush(stdout);
 }
 
-int single(const std::string& engine, const std::string& workload, int size) {
+int single(const std::string& engine, const std::string& workload, int size,
+           int buddy_nodes) {
   workload_result r;
   bool zel = engine == "zel";
   if (workload == "queens")
-    r = zel ? zel_queens(size, true) : buddy_queens(size);
+    r = zel ? zel_queens(size, true) : buddy_queens(size, buddy_nodes);
   else if (workload == "generator")
     r = zel ? zel_generator(size, true) : buddy_generator(size);
   else
@@ -69,10 +73,12 @@ int single(const std::string& engine, const std::string& workload, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "single") {
+  if ((argc == 5 || argc == 6) && std::string(argv[1]) == "single") {
     std::string engine = argv[2];
     if (engine != "zel" && engine != "buddy") return 2;
-    return single(engine, argv[3], std::atoi(argv[4]));
+    int buddy_nodes = argc == 6 ? std::atoi(argv[5]) : 0;
+    if (argc == 6 && (engine != "buddy" || buddy_nodes <= 0)) return 2;
+    return single(engine, argv[3], std::atoi(argv[4]), buddy_nodes);
   }
   int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::printf("processor time in ms, best of %d runs (without the computed table: one run)\n",

@@ -10,18 +10,19 @@ namespace {
 void quiet_collection(int, bddGbcStat*) {}
 
 // The configuration of BuDDy's own n-queens example: 256 initial nodes per
-// variable and 10,000 cache entries (its fastest setting for these sizes).
-void start_buddy(int variables) {
-  bdd_init(256 * variables, 10000);
+// variable and 10,000 cache entries (its fastest setting for these sizes),
+// unless the caller asks for another initial node table.
+void start_buddy(int variables, int initial_nodes = 0) {
+  bdd_init(initial_nodes > 0 ? initial_nodes : 256 * variables, 10000);
   bdd_gbc_hook(quiet_collection);
   bdd_setvarnum(variables);
 }
 
 }  // namespace
 
-workload_result buddy_queens(int n) {
+workload_result buddy_queens(int n, int initial_nodes) {
   const double start = bench::cpu_seconds();
-  start_buddy(n * n);
+  start_buddy(n * n, initial_nodes);
   double solutions = 0, seconds = 0, nodes = 0;
   {
     std::vector<std::vector<bdd>> X(n, std::vector<bdd>(n));

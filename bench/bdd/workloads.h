@@ -22,5 +22,6 @@ struct workload_result {
 
 workload_result zel_queens(int n, bool computed_table);
 workload_result zel_generator(int s, bool computed_table);
-workload_result buddy_queens(int n);
+// initial_nodes: BuDDy's initial node table; 0 for its own example's.
+workload_result buddy_queens(int n, int initial_nodes = 0);
 workload_result buddy_generator(int s);
