@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     std::string engine = argv[2];
     if (engine != "zel" && engine != "buddy") return 2;
     int buddy_nodes = argc == 6 ? std::atoi(argv[5]) : 0;
-    if (argc == 6 && (engine != "buddy" || buddy_nodes <= 0)) return 2;
+    if (argc == 6 && (engine != "buddy" || std::string(argv[3]) != "queens" || buddy_nodes <= 0))
+      return 2;
     return single(engine, argv[3], std::atoi(argv[4]), buddy_nodes);
   }
   int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

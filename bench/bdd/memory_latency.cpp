@@ -8,35 +8,28 @@
 // per size; nothing is asserted.
 //
 // Usage: bdd_memory_latency [MB ...] (default: 1 2 4 6 8 10 12 16 24 32 64).
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "large_page_block.h"
 #include "measure.h"
-#include "util/platform.h"
 
 namespace {
 
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-constexpr std::size_t kLargePage = 2 * kMegabyte;
 constexpr std::size_t kLine = 64;
 constexpr std::size_t kSteps = 20000000;
 
 // Nanoseconds per step of a random chain through a block of the given size;
 // negative when the memory cannot be had.
 double latency_ns(std::size_t bytes) {
-  void* mapping = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED) return -1;
-  auto at = (reinterpret_cast<std::uintptr_t>(mapping) + kLargePage - 1) & ~(kLargePage - 1);
-  char* block = reinterpret_cast<char*>(at);
-  zel::platform::prefer_large_pages(block, bytes);
+  const bench::large_page_block memory(bytes);
+  char* block = memory.data();
+  if (block == nullptr) return -1;
 
   // One cycle through every line: each line holds the address of the next.
   const std::size_t lines = bytes / kLine;
@@ -53,7 +46,6 @@ double latency_ns(std::size_t bytes) {
   const double seconds = bench::seconds_since(start);
   // The chain's end is used, so the walk cannot be left out.
   if (p == nullptr) std::printf("broken chain\n");
-  munmap(mapping, bytes + kLargePage);
   return seconds * 1e9 / static_cast<double>(kSteps);
 }
 

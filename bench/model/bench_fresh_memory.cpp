@@ -11,15 +11,13 @@
 // timed: memory the process freed comes back mapped or ready, and on a
 // virtual machine the first large pages may have to be gathered (compacted)
 // or backed by the host, which is the cost the other thread takes over.
-#include <sys/mman.h>
-
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "large_page_block.h"
 #include "measure.h"
 #include "util/platform.h"
 
@@ -30,31 +28,17 @@ using bench::seconds_since;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kLargePage = 2 * kMegabyte;
 
 // One byte per page, so that the time is the pages' and not the writes'.
 void touch_pages(char* block, std::size_t bytes, char value) {
   for (std::size_t i = 0; i < bytes; i += kPage) block[i] = value;
 }
 
-// Fresh memory of the given size aligned on a large page, in large pages
-// where the system has them; the whole mapping in *mapping.
-char* fresh_large(std::size_t bytes, void** mapping) {
-  void* m = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                 -1, 0);
-  if (m == MAP_FAILED) return nullptr;
-  *mapping = m;
-  auto at = (reinterpret_cast<std::uintptr_t>(m) + kLargePage - 1) & ~(kLargePage - 1);
-  char* block = reinterpret_cast<char*>(at);
-  zel::platform::prefer_large_pages(block, bytes);
-  return block;
-}
-
 // Seconds of the first writes to fresh large pages, with or without the
 // populator; -1 when no memory could be mapped.
 double first_touch_large(std::size_t bytes, bool populated) {
-  void* mapping = nullptr;
-  char* block = fresh_large(bytes, &mapping);
+  const bench::large_page_block memory(bytes);
+  char* block = memory.data();
   if (block == nullptr) return -1;
   const auto start = clock_type::now();
   double seconds = 0;
@@ -65,9 +49,7 @@ double first_touch_large(std::size_t bytes, bool populated) {
     std::memset(block, 5, bytes);
     seconds = seconds_since(start);
   }
-  const bool written = block[bytes / 2] == 5;
-  munmap(mapping, bytes + kLargePage);
-  return written ? seconds : -1;
+  return block[bytes / 2] == 5 ? seconds : -1;
 }
 
 }  // namespace
