@@ -113,6 +113,8 @@ class bddpp_manager {
   // link type of the edge that must point to the result.
   bdd_node* Find_or_create_bdd_node(long index, int then_link, int else_link, bdd_node* then_node,
                                     bdd_node* else_node, int& link);
+  // A node of another manager, or made outside one, is refused with an
+  // error message and the Map left as it is.
   void Map_integrate(bdd_node* node);
   void Map_suppress(bdd_node* node);
   // Frees the nodes that no handle, no association and no live node refers to.

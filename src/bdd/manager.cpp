@@ -64,7 +64,7 @@ bddpp_manager::bddpp_manager()
       id_of_index(kInitialCapacity, -1),
       assoc_nodes(kInitialCapacity, nullptr),
       assoc_link_types(kInitialCapacity, 1),
-      Map(new bdd_unique_table),
+      Map(new bdd_unique_table(pool_)),
       node_limit_(Bdd_default_node_limit()) {
   one_node = create_terminal_node();
 }
@@ -78,7 +78,7 @@ bddpp_manager::bddpp_manager(const bddpp_manager& source)
       id_of_index(source.id_of_index),
       assoc_nodes(source.capacity, nullptr),
       assoc_link_types(source.capacity, 1),
-      Map(new bdd_unique_table),
+      Map(new bdd_unique_table(pool_)),
       name_table(source.name_table),
       node_limit_(source.node_limit_) {
   // The index views the keys of this manager's own table.
@@ -399,7 +399,7 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
                                      bdd_node* else_node) {
   // Before anything changes: the operation that called ends here, and every
   // node it built so far is a complete node of the Map.
-  if (Map->size() >= node_limit_) throw bdd_node_limit_reached();
+  if (Map->size() >= node_limit_ || pool_.exhausted()) throw bdd_node_limit_reached();
   bdd_node* node = pool_.allocate();
   node->id = static_cast<std::int32_t>(id);
   node->set_global_id(next_global_id++);
@@ -424,8 +424,14 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
 
 // ===================================================================== Map
 
+// Only this manager's own nodes may enter its Map: a collection frees the
+// nodes of the Map into this manager's pool.
 void bddpp_manager::Map_integrate(bdd_node* node) {
   if (!node || !Map) return;
+  if (!pool_.holds(node)) {
+    std::cerr << "Error in Map_integrate(): the node is not a node of this manager" << std::endl;
+    return;
+  }
   Map->integrate(node);
   forget_computed_results();
 }

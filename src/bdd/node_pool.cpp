@@ -40,6 +40,7 @@ void* bdd_node_pool::new_block() {
 
 bdd_node* bdd_node_pool::fresh() {
   if (used_in_last_block_ == kSlots) {
+    if (blocks_.size() == kMaxBlocks) throw std::bad_alloc();
     void* memory = new_block();
     auto* header = static_cast<block_header*>(memory);
     header->manager = manager_;

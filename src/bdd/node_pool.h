@@ -51,9 +51,11 @@ class bdd_node_pool {
 
   // A node in its default-constructed state, known to the pool: the free
   // slot of lowest position first, a fresh slot when none is free.
+  // Throws std::bad_alloc, the pool unchanged, once it is exhausted().
   bdd_node* allocate() {
+    bdd_node* node = free_count_ ? take_free() : fresh();
     ++live_;
-    return free_count_ ? take_free() : fresh();
+    return node;
   }
   // Resets the node to its default state, but for a dying flag, which stays
   // until the slot is taken again (the collection in progress recognises
@@ -62,6 +64,30 @@ class bdd_node_pool {
   void recycle(bdd_node* node);
 
   std::size_t live() const { return live_; }
+  // True when no node can be allocated any more: every slot of the largest
+  // pool is taken.
+  bool exhausted() const {
+    return free_count_ == 0 && used_in_last_block_ == kSlots && blocks_.size() == kMaxBlocks;
+  }
+  // True when the node is one of this pool's own.
+  bool holds(const bdd_node* node) const {
+    if (!(node->flags_ & bdd_node::kInPool)) return false;
+    const block_header* header = header_of(node);
+    return header->index < blocks_.size() && blocks_[header->index] == header;
+  }
+
+  // A node's position: its block's index times kSlots plus its slot. The
+  // unique table stores positions, 32 bits, instead of addresses: its slot
+  // arrays take half the room in the caches. Positions are never 0 (slot 0
+  // of a block is its header) and stay below kMaxBlocks * kSlots, so
+  // 0xffffffff is never one either.
+  static std::uint32_t position_of(const bdd_node* node) {
+    return static_cast<std::uint32_t>(header_of(node)->index * kSlots + slot_of(node));
+  }
+  bdd_node* node_at(std::uint32_t position) const {
+    return reinterpret_cast<bdd_node*>(blocks_[position / kSlots]) + position % kSlots;
+  }
+  static constexpr std::size_t kMaxBlocks = (std::size_t{1} << 21) - 1;
   // Bytes held by the blocks and their number arrays.
   std::size_t bytes() const;
 
@@ -83,6 +109,7 @@ class bdd_node_pool {
  private:
   static_assert(sizeof(block_header) == sizeof(bdd_node), "the header takes one slot");
   static_assert(kBlockBytes % sizeof(bdd_node) == 0, "slots fill a block");
+  static_assert(kMaxBlocks * kSlots <= 0xffffffffu, "positions fit 32 bits, 0xffffffff excluded");
 
   bdd_node* fresh();
   bdd_node* take_free();

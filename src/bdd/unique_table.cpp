@@ -17,7 +17,7 @@ bdd_unique_table::~bdd_unique_table() {
 
 void bdd_unique_table::free_slots(sub_table& t) {
   if (!t.slots) return;
-  const int log_bytes = t.bits + 3;
+  const int log_bytes = t.bits + kLogSlotBytes;
   if (t.in_arena)
     arena_.release(t.slots, log_bytes);
   else
@@ -27,14 +27,13 @@ void bdd_unique_table::free_slots(sub_table& t) {
 }
 
 void bdd_unique_table::new_slots(sub_table& t, int bits) {
-  static_assert(sizeof(std::uintptr_t) == 8, "a slot takes 2^3 bytes");
   free_slots(t);
-  const int log_bytes = bits + 3;
+  const int log_bytes = bits + kLogSlotBytes;
   const std::size_t n = std::size_t{1} << bits;
   t.in_arena = log_bytes >= bdd_slot_arena::kMinLog && slot_bytes_ >= kSmallTableBytes;
   t.slots =
-      t.in_arena ? static_cast<std::uintptr_t*>(arena_.allocate(log_bytes)) : new std::uintptr_t[n];
-  std::fill(t.slots, t.slots + n, std::uintptr_t{0});
+      t.in_arena ? static_cast<slot_t*>(arena_.allocate(log_bytes)) : new slot_t[n];
+  std::fill(t.slots, t.slots + n, slot_t{0});
   slot_bytes_ += std::size_t{1} << log_bytes;
   t.bits = bits;
   t.mask = n - 1;
@@ -46,21 +45,20 @@ std::size_t bdd_unique_table::slot_count() const {
   return total;
 }
 
+// Homes come from the top bits of the hash, never from the bits dropped:
+// every entry stays where it is.
 void bdd_unique_table::drop_tags() {
-  // Homes must be recomputed from the nodes: read them while the tags still
-  // tell where each entry lies, then strip the tags.
-  tags_ = false;
-  pointer_mask_ = ~std::uintptr_t{0};
-  for (sub_table& t : tables_) {
-    for (std::size_t k = 0; k < t.size(); ++k) t.slots[k] &= kPointerMask;
-    rebuild(t, t.bits);
-  }
+  for (sub_table& t : tables_)
+    for (std::size_t k = 0; k < t.size(); ++k)
+      if (t.slots[k] != kRemoved) t.slots[k] >>= tag_shift_;
+  tag_shift_ = 0;
+  tag_mask_ = 0;
 }
 
 std::size_t bdd_unique_table::slot_of_key(const sub_table& t, const bdd_node* key) const {
   std::uint64_t h = hash_of(key);
   for (std::size_t i = home_of(h, t);; i = (i + 1) & t.mask) {
-    std::uintptr_t slot = t.slots[i];
+    slot_t slot = t.slots[i];
     if (!slot) return i;
     if (may_hold(slot, h)) {
       const bdd_node* node = node_of(slot);
@@ -108,7 +106,7 @@ bdd_node* bdd_unique_table::remove_key_of(const bdd_node* node) {
 bool bdd_unique_table::holds(const bdd_node* node) const {
   if (node->id < 0 || static_cast<std::size_t>(node->id) >= tables_.size()) return false;
   const sub_table& t = tables_[static_cast<std::size_t>(node->id)];
-  std::uintptr_t slot = t.slots[slot_of_key(t, node)];
+  slot_t slot = t.slots[slot_of_key(t, node)];
   return slot && node_of(slot) == node;
 }
 
@@ -138,18 +136,19 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
   if (scratch_.size() < t.size()) scratch_.resize(t.size());
   std::size_t entries = 0;
   for (std::size_t k = 0; k < t.size(); ++k) {
-    const std::uintptr_t slot = t.slots[k];
+    const slot_t slot = t.slots[k];
     scratch_[entries] = slot;
     entries += static_cast<std::size_t>((slot != 0) & (slot != kRemoved));
   }
   new_slots(t, bits);
+  // The homes come from the nodes, fetched a few entries ahead.
   constexpr std::size_t kAhead = 8;
-  const bool from_tags = tags_ && bits <= kTagBits;
   for (std::size_t k = 0; k < entries; ++k) {
-    if (!from_tags && k + kAhead < entries) __builtin_prefetch(node_of(scratch_[k + kAhead]));
-    std::size_t i = home_of_slot(scratch_[k], bits);
+    if (k + kAhead < entries) __builtin_prefetch(node_of(static_cast<slot_t>(scratch_[k + kAhead])));
+    const auto slot = static_cast<slot_t>(scratch_[k]);
+    std::size_t i = home_of_slot(slot, bits);
     while (t.slots[i]) i = (i + 1) & t.mask;
-    t.slots[i] = scratch_[k];
+    t.slots[i] = slot;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,35 +22,109 @@ TEST(unique_table, colliding_signatures_are_distinct_keys) {
   zel::bdd_node_writer::set_global_id(&e1, (1L << 20) + 5);  // spills into the then field, where t1 already set that bit
   zel::bdd_node_writer::set_global_id(&t2, 1);
   zel::bdd_node_writer::set_global_id(&e2, 5);
-  bdd_node n1, n2, n3, n4;
+  zel::bdd_node_pool pool(nullptr);
+  bdd_node* n1 = pool.allocate();
+  bdd_node* n2 = pool.allocate();
+  bdd_node* n3 = pool.allocate();
+  bdd_node* n4 = pool.allocate();
   for (auto [node, id, t, e] :
-       {std::make_tuple(&n1, 0L, &t1, &e1), std::make_tuple(&n2, 0L, &t2, &e2),
-        std::make_tuple(&n3, 1L << 23, &t2, &e2), std::make_tuple(&n4, 0L, &t2, &e1)}) {
+       {std::make_tuple(n1, 0L, &t1, &e1), std::make_tuple(n2, 0L, &t2, &e2),
+        std::make_tuple(n3, 1L << 23, &t2, &e2), std::make_tuple(n4, 0L, &t2, &e1)}) {
     node->id = id;
     node->else_link_type = -1;
     node->then_node = t;
     node->else_node = e;
   }
-  EXPECT_EQ(n1.signature(), n2.signature());
-  EXPECT_EQ(n2.signature(), n3.signature());  // bits 23 and above of the variable id are lost
+  EXPECT_EQ(n1->signature(), n2->signature());
+  EXPECT_EQ(n2->signature(), n3->signature());  // bits 23 and above of the variable id are lost
   // Keys of different variables live in different sub-tables; those of one
   // variable must not merge either.
-  zel::bdd_unique_table map;
-  for (bdd_node* n : {&n1, &n2, &n4}) {
+  zel::bdd_unique_table map(pool);
+  for (bdd_node* n : {n1, n2, n4}) {
     ASSERT_EQ(map.find(n->id, -1, n->then_node, n->else_node), nullptr);
     map.insert_new(n);
   }
   EXPECT_EQ(map.size(), 3u);
-  for (bdd_node* n : {&n1, &n2, &n4})
-    EXPECT_EQ(map.find(n->id, -1, n->then_node, n->else_node), n);
+  for (bdd_node* n : {n1, n2, n4}) EXPECT_EQ(map.find(n->id, -1, n->then_node, n->else_node), n);
   EXPECT_EQ(map.find(0, 1, &t1, &e1), nullptr);
   EXPECT_EQ(map.find(1L << 23, -1, &t2, &e2), nullptr);
-  EXPECT_EQ(map.remove_key_of(&n2), &n2);
-  EXPECT_EQ(map.find(0, -1, &t1, &e1), &n1);
+  EXPECT_EQ(map.remove_key_of(n2), n2);
+  EXPECT_EQ(map.find(0, -1, &t1, &e1), n1);
   EXPECT_EQ(map.find(0, -1, &t2, &e2), nullptr);
   std::vector<bdd_node*> listed = map.ordered();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_LE(listed[0]->signature(), listed[1]->signature());
+}
+
+// The table keeps hash bits beside each node's position while positions
+// leave room for them; past that, it drops them, entries in place, and
+// reads every node it probes. Either way every key is found, removed and
+// swept exactly: from the start with the bits, with them dropped midway
+// (entries present, sub-tables grown), and without them from the first entry.
+TEST(unique_table, keys_stay_exact_with_and_without_the_hash_bits) {
+  constexpr std::size_t kNodes = 6000;
+  for (std::uint32_t tagged_positions : {0xffffffffu, 1500u, 1u}) {
+    SCOPED_TRACE(tagged_positions);
+    zel::bdd_node_pool pool(nullptr);
+    std::vector<bdd_node*> children;
+    for (int k = 0; k < 64; ++k) children.push_back(pool.allocate());
+    zel::bdd_unique_table map(pool, tagged_positions);
+    // Key k: variable k % 3, else link type by k / 3 % 2, children by the
+    // rest of k, so that every key differs.
+    auto key = [&](std::size_t k) {
+      return std::make_tuple(static_cast<long>(k % 3), k / 3 % 2 ? -1 : 1, children[k / 6 % 64],
+                             children[k / 384]);
+    };
+    std::vector<bdd_node*> nodes;
+    for (std::size_t k = 0; k < kNodes; ++k) {
+      auto [id, link, t, e] = key(k);
+      ASSERT_EQ(map.find(id, link, t, e), nullptr) << k;
+      auto make = [&, id = id, link = link, t = t, e = e] {
+        bdd_node* node = pool.allocate();
+        node->id = static_cast<std::int32_t>(id);
+        node->else_link_type = static_cast<std::int8_t>(link);
+        node->then_node = t;
+        node->else_node = e;
+        return node;
+      };
+      if (k % 2) {
+        nodes.push_back(map.find_or_add(id, link, t, e, make));
+      } else {
+        nodes.push_back(make());
+        map.insert_new(nodes.back());
+      }
+      ASSERT_EQ(map.find_or_add(id, link, t, e, [] { return static_cast<bdd_node*>(nullptr); }),
+                nodes.back());
+    }
+    ASSERT_EQ(map.size(), kNodes);
+    for (std::size_t k = 0; k < kNodes; ++k) {
+      auto [id, link, t, e] = key(k);
+      ASSERT_EQ(map.find(id, link, t, e), nodes[k]) << k;
+    }
+    // Every fifth removed one by one, every seventh swept.
+    for (std::size_t k = 0; k < kNodes; k += 5) ASSERT_EQ(map.remove_key_of(nodes[k]), nodes[k]);
+    std::vector<bool> gone(kNodes);
+    for (std::size_t k = 0; k < kNodes; k += 5) gone[k] = true;
+    std::vector<bool> sweep_out(kNodes);
+    for (std::size_t k = 0; k < kNodes; k += 7) {
+      sweep_out[k] = !gone[k];
+      nodes[k]->mark = 1;
+    }
+    map.sweep({0, 1, 2}, [](bdd_node* node) { return node->mark == 1; });
+    std::size_t left = 0;
+    for (std::size_t k = 0; k < kNodes; ++k) {
+      auto [id, link, t, e] = key(k);
+      const bool present = !gone[k] && !sweep_out[k];
+      left += present;
+      ASSERT_EQ(map.find(id, link, t, e), present ? nodes[k] : nullptr) << k;
+      ASSERT_EQ(map.holds(nodes[k]), present) << k;
+    }
+    EXPECT_EQ(map.size(), left);
+    // Entering a key again after its removal finds the new node.
+    bdd_node* again = map.integrate(nodes[0]);
+    EXPECT_EQ(again, nullptr);
+    EXPECT_TRUE(map.holds(nodes[0]));
+  }
 }
 
 // A random function over many variables, evaluated directly: a disjunction

@@ -492,6 +492,22 @@ TEST(manager, map_integrate_and_suppress) {
   EXPECT_FALSE(m.Map->holds(g.node()));
   EXPECT_EQ(m.Bdd_and(b, a), f);
 
+  // A node that is not the manager's own stays out of its Map: a collection
+  // would free it into this manager's pool.
+  bddpp_manager other;
+  bdd c = other.New_var_last("a");
+  bdd foreign = other.Bdd_and(c, other.New_var_last("b"));
+  bdd_node stray;
+  for (bdd_node* node : {foreign.node(), &stray}) {
+    CaptureStderr();
+    m.Map_integrate(node);
+    EXPECT_EQ(GetCapturedStderr(),
+              "Error in Map_integrate(): the node is not a node of this manager\n");
+    EXPECT_EQ(m.Map->size(), size);
+    EXPECT_FALSE(m.Map->holds(node));
+  }
+  EXPECT_EQ(other.Bdd_and(c, foreign), foreign);
+
   m.Map.reset();
   CaptureStderr();
   m.Map_suppress(f.node());
