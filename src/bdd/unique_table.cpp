@@ -8,7 +8,10 @@ namespace zel {
 void bdd_unique_table::add_tables(std::size_t id) {
   std::size_t old = tables_.size();
   tables_.resize(id + 1);
-  for (std::size_t k = old; k <= id; ++k) new_slots(tables_[k], kInitialBits);
+  for (std::size_t k = old; k <= id; ++k) {
+    new_slots(tables_[k], kInitialBits);
+    tables_[k].tag_shift = tag_shift_for(kInitialBits);
+  }
 }
 
 bdd_unique_table::~bdd_unique_table() {
@@ -45,14 +48,40 @@ std::size_t bdd_unique_table::slot_count() const {
   return total;
 }
 
-// Homes come from the top bits of the hash, never from the bits dropped:
-// every entry stays where it is.
-void bdd_unique_table::drop_tags() {
-  for (sub_table& t : tables_)
-    for (std::size_t k = 0; k < t.size(); ++k)
-      if (t.slots[k] != kRemoved) t.slots[k] >>= tag_shift_;
-  tag_shift_ = 0;
-  tag_mask_ = 0;
+void bdd_unique_table::set_position_bits(int bits) {
+  tag_bits_ = 32 - bits;
+  tag_mask_ = tag_bits_ ? (slot_t{1} << tag_bits_) - 1 : 0;
+  largest_position_ = bits == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << bits) - 1;
+}
+
+// The hash bits given up are the lowest of each tag, so a sub-table that
+// keeps the top bits of the hashes keeps its homes in the slots; one that
+// no longer has the room for them takes the bottom bits from its nodes. No
+// entry moves: the homes are the top bits of the hashes either way.
+void bdd_unique_table::widen_positions(std::uint32_t position) {
+  int bits = 32 - tag_bits_;
+  while (bits < 32 && position >= (std::uint32_t{1} << bits) - 1) ++bits;
+  const int old_tag_bits = tag_bits_;
+  const slot_t old_mask = tag_mask_;
+  set_position_bits(bits);
+  const int dropped = old_tag_bits - tag_bits_;
+  for (sub_table& t : tables_) {
+    const int old_shift = t.tag_shift;
+    t.tag_shift = tag_shift_for(t.bits);
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      const slot_t slot = t.slots[k];
+      if (slot == 0 || slot == kRemoved) continue;
+      const slot_t at = slot >> old_tag_bits;
+      slot_t tag;
+      if (t.tag_shift)
+        tag = (slot & old_mask) >> dropped;
+      else if (!old_shift)
+        tag = slot & tag_mask_;
+      else
+        tag = tag_of(hash_of(pool_.node_at(at)), t);
+      t.slots[k] = (at << tag_bits_) | tag;
+    }
+  }
 }
 
 std::size_t bdd_unique_table::slot_of_key(const sub_table& t, const bdd_node* key) const {
@@ -60,7 +89,7 @@ std::size_t bdd_unique_table::slot_of_key(const sub_table& t, const bdd_node* ke
   for (std::size_t i = home_of(h, t);; i = (i + 1) & t.mask) {
     slot_t slot = t.slots[i];
     if (!slot) return i;
-    if (may_hold(slot, h)) {
+    if (may_hold(slot, h, t)) {
       const bdd_node* node = node_of(slot);
       if (node->then_node == key->then_node && node->else_node == key->else_node &&
           node->else_link_type == key->else_link_type)
@@ -75,7 +104,7 @@ void bdd_unique_table::insert_new(bdd_node* node) {
   std::uint64_t h = hash_of(node);
   std::size_t i = home_of(h, t);
   while (t.slots[i]) i = (i + 1) & t.mask;
-  t.slots[i] = tagged(node, h);
+  t.slots[i] = tagged(node, h, t);
   ++t.count;
   ++count_;
 }
@@ -85,7 +114,7 @@ bdd_node* bdd_unique_table::integrate(bdd_node* node) {
   sub_table& t = tables_[static_cast<std::size_t>(node->id)];
   std::size_t i = slot_of_key(t, node);
   bdd_node* replaced = t.slots[i] ? node_of(t.slots[i]) : nullptr;
-  t.slots[i] = tagged(node, hash_of(node));
+  t.slots[i] = tagged(node, hash_of(node), t);
   if (!replaced) {
     ++t.count;
     ++count_;
@@ -116,7 +145,7 @@ void bdd_unique_table::erase_slot(sub_table& t, std::size_t hole) {
   --t.count;
   --count_;
   for (std::size_t i = (hole + 1) & t.mask; t.slots[i]; i = (i + 1) & t.mask) {
-    std::size_t home = home_of_slot(t.slots[i], t.bits);
+    std::size_t home = home_of_slot(t.slots[i], t);
     // The entry may move back to the hole unless its home lies cyclically in (hole, i].
     bool home_between = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
     if (!home_between) {
@@ -140,15 +169,28 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
     scratch_[entries] = slot;
     entries += static_cast<std::size_t>((slot != 0) & (slot != kRemoved));
   }
+  const bool from_slots = t.tag_shift && tag_shift_for(bits);
   new_slots(t, bits);
-  // The homes come from the nodes, fetched a few entries ahead.
+  t.tag_shift = tag_shift_for(bits);
+  if (from_slots) {
+    for (std::size_t k = 0; k < entries; ++k) {
+      const auto slot = static_cast<slot_t>(scratch_[k]);
+      std::size_t i = home_of_slot(slot, t);
+      while (t.slots[i]) i = (i + 1) & t.mask;
+      t.slots[i] = slot;
+    }
+    return;
+  }
+  // The homes and the hash bits come from the nodes, fetched a few entries
+  // ahead.
   constexpr std::size_t kAhead = 8;
   for (std::size_t k = 0; k < entries; ++k) {
     if (k + kAhead < entries) __builtin_prefetch(node_of(static_cast<slot_t>(scratch_[k + kAhead])));
     const auto slot = static_cast<slot_t>(scratch_[k]);
-    std::size_t i = home_of_slot(slot, bits);
+    const std::uint64_t h = hash_of(node_of(slot));
+    std::size_t i = home_of(h, t);
     while (t.slots[i]) i = (i + 1) & t.mask;
-    t.slots[i] = slot;
+    t.slots[i] = (slot & ~tag_mask_) | tag_of(h, t);
   }
 }
 

@@ -7,15 +7,17 @@
 // 2^22 variables, are ordered by the full key).
 //
 // A slot is 32 bits: the node's position in the manager's pool
-// (node_pool.h) and, below it, the low bits of its key's hash. Half the size
-// of an address, the slot arrays take half the room in the caches, where the
-// first probe of a lookup mostly misses (n-queens 10 ran 8 to 15 % faster
-// than with 64-bit slots, and peaks at 27 MB instead of 31). A probe reads the node only when the hash
-// bits agree; the home of an entry is the top bits of its hash, which
-// growing a sub-table or compacting it after a collection reads from the
-// node. Once a position no longer leaves room for the hash bits (past 2^26
-// nodes in the pool), the table drops them for good and reads every node it
-// meets.
+// (node_pool.h) and, beside it, bits of its key's hash, as many as the
+// positions leave: 16 while the pool holds fewer than 2^16 nodes, one less
+// each time the positions need one more bit. Half the size of an address,
+// the slot arrays take half the room in the caches, where the first probe
+// of a lookup mostly misses (n-queens 10 ran 8 to 15 % faster than with
+// 64-bit slots, and peaks at 27 MB instead of 31). A probe reads the node
+// only when the hash bits agree. The home of an entry is the top bits of its
+// hash: a sub-table small enough keeps the top bits of the hashes, so that
+// growing it or compacting it after a collection finds the homes in the
+// slots; a larger one keeps the bottom bits, which tell apart keys of
+// neighbouring homes too, and reads its nodes when it grows.
 //
 // Internal to src/bdd: the manager's header only declares the table; the
 // engine's files that create nodes include this one, and so do the tests
@@ -36,14 +38,16 @@ namespace zel {
 class bdd_unique_table {
  public:
   // The table of the nodes of pool; every node it holds must be one of the
-  // pool's. tagged_positions: positions below it keep the hash bits beside
-  // them (a test lowers it to reach the table without them).
-  explicit bdd_unique_table(const bdd_node_pool& pool,
-                            std::uint32_t tagged_positions = kTaggedPositions)
-      : pool_(pool), tagged_positions_(std::min(tagged_positions, kTaggedPositions)) {}
+  // pool's. position_bits: the bits that positions take at first, the rest
+  // of a slot holding hash bits (a test changes it to reach the table with
+  // few hash bits, or none).
+  explicit bdd_unique_table(const bdd_node_pool& pool, int position_bits = kInitialPositionBits)
+      : pool_(pool) {
+    set_position_bits(std::max(1, std::min(position_bits, 32)));
+  }
+  ~bdd_unique_table();
   bdd_unique_table(const bdd_unique_table&) = delete;
   bdd_unique_table& operator=(const bdd_unique_table&) = delete;
-  ~bdd_unique_table();
 
   // The node under the key, or null.
   bdd_node* find(long id, int else_link_type, const bdd_node* then_node,
@@ -54,7 +58,7 @@ class bdd_unique_table {
     for (std::size_t i = home_of(h, t);; i = (i + 1) & t.mask) {
       slot_t slot = t.slots[i];
       if (!slot) return nullptr;
-      if (may_hold(slot, h)) {
+      if (may_hold(slot, h, t)) {
         bdd_node* node = node_of(slot);
         if (node->then_node == then_node && node->else_node == else_node &&
             node->else_link_type == else_link_type)
@@ -75,7 +79,7 @@ class bdd_unique_table {
     const std::uint64_t h = hash_of(else_link_type, then_node, else_node);
     std::size_t i = home_of(h, t);
     for (slot_t slot; (slot = t.slots[i]) != 0; i = (i + 1) & t.mask) {
-      if (may_hold(slot, h)) {
+      if (may_hold(slot, h, t)) {
         bdd_node* node = node_of(slot);
         if (node->then_node == then_node && node->else_node == else_node &&
             node->else_link_type == else_link_type)
@@ -83,7 +87,7 @@ class bdd_unique_table {
       }
     }
     bdd_node* node = make();
-    t.slots[i] = tagged(node, h);
+    t.slots[i] = tagged(node, h, t);
     ++count_;
     if (over_full(++t.count, t)) grow(t);
     return node;
@@ -153,6 +157,9 @@ class bdd_unique_table {
     std::size_t mask = 0;
     std::size_t count = 0;
     int bits = 0;
+    // Where the slots' hash bits come from: the top of the hash (64 minus
+    // their number: the homes can be read from the slots) or its bottom (0).
+    int tag_shift = 0;
     bool in_arena = false;  // the slots come from arena_, not from the heap
     std::size_t size() const { return mask + 1; }
   };
@@ -164,12 +171,9 @@ class bdd_unique_table {
   static constexpr int kInitialBits = 4;
   static constexpr int kLogSlotBytes = 2;
   static_assert(sizeof(slot_t) == std::size_t{1} << kLogSlotBytes, "a slot takes 2^2 bytes");
-  static constexpr int kTagBits = 6;
-  static constexpr slot_t kTagMask = (slot_t{1} << kTagBits) - 1;
-  static constexpr std::uint32_t kTaggedPositions = std::uint32_t{1} << (32 - kTagBits);
-  // A slot emptied by sweep until its sub-table is compacted; never a
-  // position, nor a position with hash bits (positions stay below
-  // tagged_positions_ - 1 while tags are kept).
+  static constexpr int kInitialPositionBits = 16;
+  // A slot emptied by sweep until its sub-table is compacted; never an
+  // entry, whose position stays below the largest that its bits can hold.
   static constexpr slot_t kRemoved = ~slot_t{0};
 
   // At most three quarters full: the hash bits spare the node reads of
@@ -179,16 +183,30 @@ class bdd_unique_table {
   static bool over_full(std::size_t entries, const sub_table& t) {
     return entries * 4 > t.size() * 3;
   }
-  bdd_node* node_of(slot_t slot) const { return pool_.node_at(slot >> tag_shift_); }
-  slot_t tagged(const bdd_node* node, std::uint64_t hash) {
+  bdd_node* node_of(slot_t slot) const { return pool_.node_at(slot >> tag_bits_); }
+  // A sub-table of 2^bits slots keeps the top bits of the hashes while they
+  // hold its homes and kFilterBits more, which tell apart most keys of the
+  // same home; a larger one keeps the bottom bits, which tell apart keys of
+  // any homes, and finds the homes in the nodes.
+  static constexpr int kFilterBits = 4;
+  int tag_shift_for(int bits) const {
+    return tag_bits_ >= bits + kFilterBits ? 64 - tag_bits_ : 0;
+  }
+  slot_t tag_of(std::uint64_t hash, const sub_table& t) const {
+    return static_cast<slot_t>(hash >> t.tag_shift) & tag_mask_;
+  }
+  slot_t tagged(const bdd_node* node, std::uint64_t hash, const sub_table& t) {
     const std::uint32_t position = bdd_node_pool::position_of(node);
-    if (tag_shift_ && position >= tagged_positions_ - 1) drop_tags();
-    return (position << tag_shift_) | (static_cast<slot_t>(hash) & tag_mask_);
+    if (position >= largest_position_) widen_positions(position);
+    return (position << tag_bits_) | tag_of(hash, t);
   }
-  bool may_hold(slot_t slot, std::uint64_t hash) const {
-    return ((slot ^ static_cast<slot_t>(hash)) & tag_mask_) == 0;
+  bool may_hold(slot_t slot, std::uint64_t hash, const sub_table& t) const {
+    return (slot & tag_mask_) == tag_of(hash, t);
   }
-  void drop_tags();
+  // Gives positions the bits that position needs, taking them from the
+  // hash bits of every slot; every entry keeps its place.
+  void widen_positions(std::uint32_t position);
+  void set_position_bits(int bits);
 
   static std::uint64_t hash_of(int else_link_type, const bdd_node* then_node,
                                const bdd_node* else_node) {
@@ -204,9 +222,10 @@ class bdd_unique_table {
   static std::size_t home_of(std::uint64_t hash, const sub_table& t) {
     return static_cast<std::size_t>(hash >> (64 - t.bits));
   }
-  // The home of an entry in a sub-table of the given size.
-  std::size_t home_of_slot(slot_t slot, int bits) const {
-    return static_cast<std::size_t>(hash_of(node_of(slot)) >> (64 - bits));
+  // The home of an entry of t.
+  std::size_t home_of_slot(slot_t slot, const sub_table& t) const {
+    if (t.tag_shift) return static_cast<std::size_t>((slot & tag_mask_) >> (tag_bits_ - t.bits));
+    return static_cast<std::size_t>(hash_of(node_of(slot)) >> (64 - t.bits));
   }
   void add_tables(std::size_t id);
   // Makes room for one more entry of variable id.
@@ -226,14 +245,15 @@ class bdd_unique_table {
   void free_slots(sub_table& t);
 
   const bdd_node_pool& pool_;
-  const std::uint32_t tagged_positions_;
   bdd_slot_arena arena_;
   std::vector<sub_table> tables_;  // by variable id
   std::size_t slot_bytes_ = 0;     // of every sub-table's array
   std::vector<std::size_t> scratch_;
   std::size_t count_ = 0;
-  int tag_shift_ = kTagBits;  // 0 once the hash bits are dropped
-  slot_t tag_mask_ = kTagMask;
+  // A slot: position << tag_bits_ | the top tag_bits_ bits of the hash.
+  int tag_bits_ = 0;
+  slot_t tag_mask_ = 0;
+  std::uint32_t largest_position_ = 0;  // positions stay below it
 };
 
 }  // namespace zel

@@ -56,19 +56,27 @@ TEST(unique_table, colliding_signatures_are_distinct_keys) {
   EXPECT_LE(listed[0]->signature(), listed[1]->signature());
 }
 
-// The table keeps hash bits beside each node's position while positions
-// leave room for them; past that, it drops them, entries in place, and
-// reads every node it probes. Either way every key is found, removed and
-// swept exactly: from the start with the bits, with them dropped midway
-// (entries present, sub-tables grown), and without them from the first entry.
-TEST(unique_table, keys_stay_exact_with_and_without_the_hash_bits) {
+// A slot holds a node's position and as many hash bits as the positions
+// leave; the table takes bits from the hashes as the positions need them,
+// entries in place. Whatever the split, every key is found, removed and
+// swept exactly: with the usual split; with positions that start on one bit
+// and widen again and again while entries are present; with positions that
+// pass 2^16 once the sub-tables hold 2^12 slots, which then no longer keep
+// their homes in the slots; with fewer hash bits than the homes take; and
+// with no hash bits at all.
+TEST(unique_table, keys_stay_exact_whatever_the_bits_of_the_positions) {
   constexpr std::size_t kNodes = 6000;
-  for (std::uint32_t tagged_positions : {0xffffffffu, 1500u, 1u}) {
-    SCOPED_TRACE(tagged_positions);
+  struct split {
+    int position_bits;
+    std::size_t pad_at;  // before entering key pad_at, the pool's positions pass 2^16
+  };
+  for (split c : {split{16, kNodes}, split{1, kNodes}, split{16, 4800}, split{24, kNodes},
+                  split{32, kNodes}}) {
+    SCOPED_TRACE(testing::Message() << c.position_bits << " " << c.pad_at);
     zel::bdd_node_pool pool(nullptr);
     std::vector<bdd_node*> children;
     for (int k = 0; k < 64; ++k) children.push_back(pool.allocate());
-    zel::bdd_unique_table map(pool, tagged_positions);
+    zel::bdd_unique_table map(pool, c.position_bits);
     // Key k: variable k % 3, else link type by k / 3 % 2, children by the
     // rest of k, so that every key differs.
     auto key = [&](std::size_t k) {
@@ -77,6 +85,9 @@ TEST(unique_table, keys_stay_exact_with_and_without_the_hash_bits) {
     };
     std::vector<bdd_node*> nodes;
     for (std::size_t k = 0; k < kNodes; ++k) {
+      if (k == c.pad_at)
+        while (zel::bdd_node_pool::position_of(pool.allocate()) < (1u << 16) - 2) {
+        }
       auto [id, link, t, e] = key(k);
       ASSERT_EQ(map.find(id, link, t, e), nullptr) << k;
       auto make = [&, id = id, link = link, t = t, e = e] {
