@@ -197,13 +197,16 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
 void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
 
 // After a sweep: the survivors are entered again (rebuild leaves the removed
-// slots behind), in a smaller table once the sub-table is less than three
-// eighths full.
+// slots behind), in a smaller table only once the sub-table is less than an
+// eighth full. A manager that collects by itself lets its Map grow back to
+// about its size before the collection, and a sub-table halved at three
+// eighths full mostly grew again, one more rebuild each time (n-queens 8
+// and 9 and the decision list of 400 ran 2 to 4 % faster without those).
 void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
   t.count -= removed;
   count_ -= removed;
   int bits = t.bits;
-  while (bits > kInitialBits && t.count * 8 < 3 * (std::size_t{1} << bits)) --bits;
+  while (bits > kInitialBits && t.count * 8 < (std::size_t{1} << bits)) --bits;
   rebuild(t, bits);
 }
 
