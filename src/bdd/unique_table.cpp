@@ -34,8 +34,7 @@ void bdd_unique_table::new_slots(sub_table& t, int bits) {
   const int log_bytes = bits + kLogSlotBytes;
   const std::size_t n = std::size_t{1} << bits;
   t.in_arena = log_bytes >= bdd_slot_arena::kMinLog && slot_bytes_ >= kSmallTableBytes;
-  t.slots =
-      t.in_arena ? static_cast<slot_t*>(arena_.allocate(log_bytes)) : new slot_t[n];
+  t.slots = t.in_arena ? static_cast<slot_t*>(arena_.allocate(log_bytes)) : new slot_t[n];
   std::fill(t.slots, t.slots + n, slot_t{0});
   slot_bytes_ += std::size_t{1} << log_bytes;
   t.bits = bits;
@@ -185,7 +184,8 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
   // ahead.
   constexpr std::size_t kAhead = 8;
   for (std::size_t k = 0; k < entries; ++k) {
-    if (k + kAhead < entries) __builtin_prefetch(node_of(static_cast<slot_t>(scratch_[k + kAhead])));
+    if (k + kAhead < entries)
+      __builtin_prefetch(node_of(static_cast<slot_t>(scratch_[k + kAhead])));
     const auto slot = static_cast<slot_t>(scratch_[k]);
     const std::uint64_t h = hash_of(node_of(slot));
     std::size_t i = home_of(h, t);

@@ -24,8 +24,8 @@
 // that inspect the Map on purpose.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -189,9 +189,7 @@ class bdd_unique_table {
   // same home; a larger one keeps the bottom bits, which tell apart keys of
   // any homes, and finds the homes in the nodes.
   static constexpr int kFilterBits = 4;
-  int tag_shift_for(int bits) const {
-    return tag_bits_ >= bits + kFilterBits ? 64 - tag_bits_ : 0;
-  }
+  int tag_shift_for(int bits) const { return tag_bits_ >= bits + kFilterBits ? 64 - tag_bits_ : 0; }
   slot_t tag_of(std::uint64_t hash, const sub_table& t) const {
     return static_cast<slot_t>(hash >> t.tag_shift) & tag_mask_;
   }

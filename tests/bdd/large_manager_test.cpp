@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bdd/node_access.h"
@@ -19,7 +19,8 @@ namespace {
 TEST(unique_table, colliding_signatures_are_distinct_keys) {
   bdd_node t1, e1, t2, e2;
   zel::bdd_node_writer::set_global_id(&t1, 1);
-  zel::bdd_node_writer::set_global_id(&e1, (1L << 20) + 5);  // spills into the then field, where t1 already set that bit
+  // Spills into the then field, where t1 already set that bit.
+  zel::bdd_node_writer::set_global_id(&e1, (1L << 20) + 5);
   zel::bdd_node_writer::set_global_id(&t2, 1);
   zel::bdd_node_writer::set_global_id(&e2, 5);
   zel::bdd_node_pool pool(nullptr);
