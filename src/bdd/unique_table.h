@@ -178,8 +178,8 @@ class bdd_unique_table {
 
   // At most three quarters full: the hash bits spare the node reads of
   // the longer probes, which mostly stay in one cache line, and the smaller
-  // tables take less memory (n-queens 10 peaks at 49 MB against 53 at half
-  // full, in about the same time).
+  // tables take less memory (measured when slots took 8 bytes: n-queens 10
+  // peaked at 49 MB against 53 at half full, in about the same time).
   static bool over_full(std::size_t entries, const sub_table& t) {
     return entries * 4 > t.size() * 3;
   }
