@@ -2,6 +2,10 @@
 #
 # Builds one GoogleTest executable on the shared gtest main and registers its
 # cases with CTest at test time (so window tests need a display only when run).
+# Tests labelled "window" share the one display of the run: they take turns
+# (ZEL_DISPLAY_LOCK), since a window of one test may lie over the window
+# another test clicks into.
+set(ZEL_DISPLAY_LOCK x_display)
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
@@ -13,6 +17,9 @@ function(zel_add_test name)
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
+    if("window" IN_LIST ARG_LABELS)
+      list(APPEND props RESOURCE_LOCK ${ZEL_DISPLAY_LOCK})
+    endif()
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        DISCOVERY_MODE PRE_TEST ${props})
