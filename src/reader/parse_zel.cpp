@@ -31,7 +31,7 @@ bool usable_file_name(const String& name) {
 }
 
 // Trace lines are short and many: gather them into blocks this large.
-constexpr std::size_t kLogBlockSize = std::size_t{1} << 16;
+constexpr std::size_t kLogBlockSize = std::size_t{1} << 19;
 
 // The log is written in place, beside the file read, and never anywhere else:
 // not through a symbolic link, not into anything but a regular file, not into
