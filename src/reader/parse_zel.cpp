@@ -126,7 +126,7 @@ void class_zel_parser::log_line(std::string_view text) {
   log_->put('\n');
 }
 
-std::size_t class_zel_parser::expected_entries(std::size_t count) const {
+std::size_t class_zel_parser::expected_entries(std::size_t count, bool with_margin) const {
   // The scanner reads ahead by up to its buffer (1 MB): the rate of the bytes
   // read so far stands for the rate of the bytes scanned once they are many
   // times that. They also hold the header, which makes the rate err low; the
@@ -138,7 +138,7 @@ std::size_t class_zel_parser::expected_entries(std::size_t count) const {
   const std::size_t left = input_bytes_ > read ? input_bytes_ - read : 0;
   const auto more = static_cast<std::size_t>(
       static_cast<double>(left) * static_cast<double>(count) / static_cast<double>(read));
-  return count + more + more / 8 + 64;
+  return with_margin ? count + more + more / 8 + 64 : count + more;
 }
 
 void class_zel_parser::def_resultat(zel_tpen_fichier* container) {

@@ -110,9 +110,10 @@ class class_zel_parser {
     input_bytes_read_ = bytes_read;
   }
   // How many entries a list that holds count of them after the bytes read so
-  // far may reach by the end of the input, a little more rather than less;
-  // 0 when the input's extent is unknown or too little of it is read yet.
-  std::size_t expected_entries(std::size_t count) const;
+  // far may reach by the end of the input, a little more rather than less
+  // (without the margin: the estimate itself); 0 when the input's extent is
+  // unknown or too little of it is read yet.
+  std::size_t expected_entries(std::size_t count, bool with_margin = true) const;
   zelFlexLexer* mon_scanner() const { return scanner_; }
   std::ostream* mon_log() const { return log_; }
   int mon_debug() const { return debug_; }

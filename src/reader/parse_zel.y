@@ -43,6 +43,7 @@
 #include "model/state.h"
 #include "model/transition.h"
 #include "util/lists.h"
+#include "util/platform.h"
 
 namespace zel {
 
@@ -72,6 +73,11 @@ class value_pools {
   value_pools() : strings(std::size_t{1} << 12, std::size_t{1} << 25) {}
 
   text_arena strings;
+  // The pages of the transition list's block, mapped on another processor
+  // ahead of the transitions that fill them; stopped before the block can be
+  // freed: when the list moves to a larger block, once it is complete, and
+  // before a list left on the stack is deleted.
+  std::unique_ptr<platform::page_populator> transition_pages;
 
   template <typename T>
   static constexpr bool pooled =
@@ -132,7 +138,8 @@ class value_pools {
 
 %destructor { delete $$; } <text> <texts> <variable> <variables> <prog> <progs> <function>
 %destructor { delete $$; } <functions> <constant> <constants> <assign> <assigns> <pre> <pres>
-%destructor { delete $$; } <run> <integers> <star> <stars> <points> <transition> <transitions>
+%destructor { delete $$; } <run> <integers> <star> <stars> <points> <transition>
+%destructor { pools.transition_pages.reset(); delete $$; } <transitions>
 
 %code {
 #include <algorithm>
@@ -283,8 +290,11 @@ void append(List* list, const List* /* the same, from $1 */, Value&& value) {
 // once and the blocks outgrown are few and small; room reserved and never
 // used is never touched. Before that, or when the promise falls short, it
 // grows as a vector would. Each new block is asked for in large pages before
-// the transitions move in (platform.h).
-void append(const class_zel_parser& zp, list_transitions* transitions,
+// the transitions move in (platform.h), and the block sized from the promise
+// has its pages mapped on another processor, as far as the promise without
+// its margin: on a virtual machine a fresh large page may cost milliseconds
+// (1 MB load after copies of the file: 1.15 s without, 0.74 s with it).
+void append(const class_zel_parser& zp, value_pools& pools, list_transitions* transitions,
             const list_transitions* /* the same, from $1 */, zel_tpen_transition&& value) {
   list_transitions& list = *transitions;
   if (list.size() == list.capacity()) {
@@ -294,6 +304,11 @@ void append(const class_zel_parser& zp, list_transitions* transitions,
     list_transitions larger;
     larger.reserve(std::max<std::size_t>({64, grown, expected}));
     platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
+    pools.transition_pages.reset();
+    if (expected != 0) {
+      pools.transition_pages = std::make_unique<platform::page_populator>(
+          larger.data(), zp.expected_entries(list.size(), false) * sizeof(zel_tpen_transition));
+    }
     std::move(list.begin(), list.end(), std::back_inserter(larger));
     list.swap(larger);
   }
@@ -931,6 +946,7 @@ action_associe:
 def_transitions:
   TRANSITION_TOKEN liste_transitions POINT_VIRGULE_TOKEN {
     zp.trace(43, 1, "definition table transition");
+    pools.transition_pages.reset();
     const std::unique_ptr<list_transitions> transitions(pass($2));
     if (zel_tpen_fichier* c = zp.resultat()) c->parse_transitions(std::move(*transitions));
   }
@@ -947,7 +963,7 @@ liste_transitions:
   }
 | liste_transitions VIRGULE_TOKEN transition {
     zp.trace(44, 3, "ajoute transition liste");
-    append(zp, $$, $1, take(pools, $3));
+    append(zp, pools, $$, $1, take(pools, $3));
   }
 ;
 
