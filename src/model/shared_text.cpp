@@ -169,7 +169,19 @@ text_arena::text_arena(std::size_t first_block, std::size_t largest_block)
       largest_(std::max(largest_block, next_size_)) {}
 
 text_arena::~text_arena() {
+  mapping_.reset();  // the helper ends before the blocks it maps may go
   for (block* b : blocks_) drop(b);
+}
+
+void text_arena::map_ahead() {
+  mapping_.reset();
+  const std::size_t from = mapped_to_;
+  const std::size_t to = std::min<std::size_t>(current_->capacity, from + kPagesAhead);
+  mapped_to_ = to;
+  map_ahead_at_ = to < current_->capacity ? static_cast<std::uint32_t>(to - kPagesAhead / 2)
+                                          : 0xFFFFFFFFu;
+  // A page_populator leaves ranges shorter than its minimum alone.
+  mapping_ = std::make_unique<platform::page_populator>(current_->bytes() + from, to - from);
 }
 
 block* text_arena::room_for(std::size_t tail) {
@@ -183,6 +195,10 @@ block* text_arena::room_for(std::size_t tail) {
   current_ = b;
   has_base_ = false;
   next_size_ = std::min(next_size_ * 2, largest_);
+  mapping_.reset();
+  mapped_to_ = 0;
+  map_ahead_at_ = 0xFFFFFFFFu;
+  if (size >= 2 * kPagesAhead) map_ahead();
   return b;
 }
 
@@ -199,6 +215,7 @@ text_arena::ref text_arena::write_record(block* b, std::uint32_t head_at, std::u
   store_u32(out + 4, static_cast<std::uint32_t>(tail.size()));
   if (!tail.empty()) std::memcpy(out + kRecordHeader, tail.data(), tail.size());
   b->used = static_cast<std::uint32_t>(record + kRecordHeader + tail.size());
+  if (b->used >= map_ahead_at_ && b == current_) map_ahead();
   return ref{b, record, head};
 }
 

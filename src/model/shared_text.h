@@ -17,18 +17,24 @@
 // wrote it or the container that held it is gone. Nothing in a block changes
 // once written; only its arena appends to it.
 //
-// Depends on util's platform layer (for large pages) and the standard library.
+// Depends on util's platform layer (for large pages and the mapping of pages
+// ahead) and the standard library.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zel {
+
+namespace platform {
+class page_populator;
+}
 
 class text_arena;
 
@@ -136,7 +142,13 @@ std::ostream& operator<<(std::ostream& os, const shared_text& text);
 // keeps only its end; a text longer than that one is written whole and takes
 // its place. The arena holds its blocks until it is destroyed, so that the
 // texts it hands out meanwhile may also be kept as plain references (ref).
-// One thread at a time.
+// One thread at a time (the arena's own helper only maps pages, below).
+//
+// In a block of many megabytes, the pages a little ahead of the writing are
+// mapped on another processor (platform::page_populator), kPagesAhead bytes
+// at a time: on a virtual machine the first touch of a fresh large page may
+// cost milliseconds, which the writing then no longer waits for. At most
+// that much of a block is mapped and never written.
 class text_arena {
  public:
   static constexpr std::size_t kShareAtLeast = 16;
@@ -182,6 +194,12 @@ class text_arena {
   // Room for a record with a tail of tail bytes, in the current block or a new one.
   block* room_for(std::size_t tail);
   ref write_record(block* b, std::uint32_t head_at, std::uint32_t head, std::string_view tail);
+  // Maps the next kPagesAhead bytes of the current block on another
+  // processor, once the writing has come within half of that of the end of
+  // what is mapped.
+  void map_ahead();
+
+  static constexpr std::size_t kPagesAhead = std::size_t{8} << 20;
 
   std::vector<block*> blocks_;
   block* current_ = nullptr;
@@ -192,6 +210,12 @@ class text_arena {
   std::uint32_t base_at_ = 0;
   std::uint32_t base_size_ = 0;
   bool has_base_ = false;
+  // The pages of the current block mapped ahead of the writing: up to
+  // mapped_to_, the next step due once used reaches map_ahead_at_ (never, in
+  // a block too small for it).
+  std::unique_ptr<platform::page_populator> mapping_;
+  std::size_t mapped_to_ = 0;
+  std::uint32_t map_ahead_at_ = 0xFFFFFFFFu;
 };
 
 }  // namespace zel

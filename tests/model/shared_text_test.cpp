@@ -82,6 +82,31 @@ TEST(text_arena, texts_read_back_after_the_arena) {
   }
 }
 
+// Blocks of many megabytes, whose pages are mapped ahead of the writing on
+// another processor while texts fill them: the texts of three such blocks,
+// and one larger than a block, read back whole, also once the arena is gone.
+TEST(text_arena, texts_of_large_blocks_read_back) {
+  std::vector<std::string> expected;
+  std::vector<shared_text> kept;
+  {
+    text_arena arena(std::size_t{16} << 20, std::size_t{32} << 20);
+    for (int i = 0; i < 60000; ++i) {
+      std::string text = "not I" + std::to_string(i % 97) + " and ";
+      text.append(1000 + static_cast<std::size_t>(i % 13), static_cast<char>('a' + i % 26));
+      if (i == 30000) text.assign(std::size_t{40} << 20, 'z');
+      const text_arena::ref r = arena.store(text);
+      if (i % 1000 == 0 || i == 30000) {
+        expected.push_back(text);
+        kept.push_back(text_arena::share(r));
+      }
+    }
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(i);
+    expect_reads(kept[i], expected[i]);
+  }
+}
+
 // A text after a base keeps the base's first bytes and its own tail, in the
 // base's block or, when that block is full or the base is in an older one,
 // written whole.
