@@ -25,14 +25,19 @@ inline int link_of(bdd_edge e) { return (e & 1) ? -1 : 1; }
 }  // namespace
 
 // Here, where its one caller can inline it: the lookup is half the time of
-// the conjunction.
-inline bdd_node* bddpp_manager::make_node(long i, int t, int e, bdd_node* T, bdd_node* E,
-                                          int& link) {
-  link *= t;
-  const int else_link = t * e;
-  const long id = id_of_index[i];
-  if (T == one_node && E == one_node) return var_nodes[id];  // else_link is -1: they differ
-  return Map->find_or_add(id, else_link, T, E, [&] { return create_node(id, else_link, T, E); });
+// the conjunction. The edge of "if x then t else e", t and e two different
+// edges below the variable id: a node's then edge is never complemented, so
+// a complemented t complements the node and its else edge.
+inline bdd_edge bddpp_manager::make_node(long id, bdd_edge t, bdd_edge e) {
+  const bdd_edge complement = t & 1;
+  bdd_node* T = node_at(t);
+  e ^= complement;
+  bdd_node* E = node_at(e);
+  const int else_link = link_of(e);
+  if (T == one_node && E == one_node) return edge_of(var_nodes[id], 1) | complement;
+  bdd_node* R =
+      Map->find_or_add(id, else_link, T, E, [&] { return create_node(id, else_link, T, E); });
+  return edge_of(R, 1) | complement;
 }
 
 // The conjunction when an operand settles it (a constant, equal operands,
@@ -77,6 +82,7 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
   const bdd_node* G = node_at(g);
   const long i = index_of_id[F->id];
   const long j = index_of_id[G->id];
+  const long top_id = i <= j ? F->id : G->id;
   // Cofactors on the top variable: an operand whose variable lies below it
   // is the same on both sides. The then edge of a node is never
   // complemented, so the complement of the operand passes on unchanged.
@@ -117,9 +123,7 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
     // Find_or_create_bdd_node have nothing to find. The node made lies at
     // the top index, so only a part that is the result (t == e above) needs
     // the check of the result's index.
-    int link = 1;
-    bdd_node* R = make_node(top, link_of(t), link_of(e), node_at(t), node_at(e), link);
-    r = edge_of(R, link);
+    r = make_node(top_id, t, e);
   }
   if (use_computed_table_) computed_.store(low, high, r);
   return r;

@@ -535,10 +535,11 @@ class bddpp_manager {
   bdd_node* create_node(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
   // The node under the key of variable id, created when the Map lacks it.
   bdd_node* find_or_create(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node);
-  // Find_or_create_bdd_node without its checks, for the recursions that
-  // build nodes in order by construction: T and E below index i, not both
-  // the terminal.
-  bdd_node* make_node(long i, int t, int e, bdd_node* T, bdd_node* E, int& link);
+  // The edge of "if x then t else e", x the variable id, its node made when
+  // the Map lacks it: Find_or_create_bdd_node without its checks, for the
+  // recursions that build nodes in order by construction (t and e differ
+  // and lie below x).
+  bdd_edge make_node(long id, bdd_edge t, bdd_edge e);
   void forget_computed_results();
   // Runs a collection when automatic collection is on and the Map passed
   // its limit; called where every live node is held by a handle.
