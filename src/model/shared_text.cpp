@@ -180,8 +180,12 @@ void text_arena::map_ahead() {
   mapped_to_ = to;
   map_ahead_at_ = to < current_->capacity ? static_cast<std::uint32_t>(to - kPagesAhead / 2)
                                           : 0xFFFFFFFFu;
-  // A page_populator leaves ranges shorter than its minimum alone.
-  mapping_ = std::make_unique<platform::page_populator>(current_->bytes() + from, to - from);
+  // A page_populator leaves ranges shorter than its minimum alone. The
+  // mapping is a hint: without the memory for it, the writing maps its pages.
+  try {
+    mapping_ = std::make_unique<platform::page_populator>(current_->bytes() + from, to - from);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 block* text_arena::room_for(std::size_t tail) {

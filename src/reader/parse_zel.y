@@ -150,6 +150,7 @@ class value_pools {
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -293,7 +294,8 @@ void append(List* list, const List* /* the same, from $1 */, Value&& value) {
 // the transitions move in (platform.h), and the block sized from the promise
 // has its pages mapped on another processor, as far as the promise without
 // its margin: on a virtual machine a fresh large page may cost milliseconds
-// (1 MB load after copies of the file: 1.15 s without, 0.74 s with it).
+// (a load of 1,000,000 transitions right after copies of its file: 1.15 s
+// without, 0.74 s with it).
 void append(const class_zel_parser& zp, value_pools& pools, list_transitions* transitions,
             const list_transitions* /* the same, from $1 */, zel_tpen_transition&& value) {
   list_transitions& list = *transitions;
@@ -306,8 +308,12 @@ void append(const class_zel_parser& zp, value_pools& pools, list_transitions* tr
     platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
     pools.transition_pages.reset();
     if (expected != 0) {
-      pools.transition_pages = std::make_unique<platform::page_populator>(
-          larger.data(), zp.expected_entries(list.size(), false) * sizeof(zel_tpen_transition));
+      // A hint: without the memory for it, the transitions map their pages.
+      try {
+        pools.transition_pages = std::make_unique<platform::page_populator>(
+            larger.data(), zp.expected_entries(list.size(), false) * sizeof(zel_tpen_transition));
+      } catch (const std::bad_alloc&) {
+      }
     }
     std::move(list.begin(), list.end(), std::back_inserter(larger));
     list.swap(larger);
