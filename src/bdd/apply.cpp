@@ -60,7 +60,10 @@ bdd_node* bddpp_manager::conjoin(int a, bdd_node* A, int b, bdd_node* B, int& li
   const bdd_edge f = edge_of(A, a);
   const bdd_edge g = edge_of(B, b);
   bdd_edge r = settled_conjunction(f, g, reinterpret_cast<bdd_edge>(one_node));
-  if (!r) r = conjoin_edges(f, g);
+  if (!r) {
+    grow_computed_table_if_due();
+    r = conjoin_edges(f, g);
+  }
   link = link_of(r);
   return node_at(r);
 }
@@ -76,7 +79,13 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
   // The operands' nodes are read next: their fetch overlaps the lookup.
   __builtin_prefetch(node_at(f));
   __builtin_prefetch(node_at(g));
-  if (use_computed_table_ && computed_.lookup(low, high, r)) return r;
+  // The table is not resized during the recursion (conjoin() grows it
+  // before), so the entry found here takes the result at the end.
+  bdd_computed_table::entry* cached = nullptr;
+  if (use_computed_table_) {
+    cached = &computed_.entry_for(low, high);
+    if (cached->holds(low, high)) return cached->result;
+  }
 
   const bdd_node* F = node_at(f);
   const bdd_node* G = node_at(g);
@@ -125,7 +134,7 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
     // the check of the result's index.
     r = make_node(top_id, t, e);
   }
-  if (use_computed_table_) computed_.store(low, high, r);
+  if (cached) cached->set(low, high, r);
   return r;
 }
 

@@ -541,6 +541,7 @@ class bddpp_manager {
   // and lie below x).
   bdd_edge make_node(long id, bdd_edge t, bdd_edge e);
   void forget_computed_results();
+  void grow_computed_table_if_due();
   // Runs a collection when automatic collection is on and the Map passed
   // its limit; called where every live node is held by a handle.
   void collect_if_due() {

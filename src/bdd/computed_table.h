@@ -39,20 +39,29 @@ class bdd_computed_table {
   // decision list loses the few hits that spare it whole subtrees.
   static constexpr std::size_t kMaxSlots = std::size_t{1} << 14;
 
+  struct entry {
+    bdd_edge f = 0;
+    bdd_edge g = 0;
+    bdd_edge result = 0;
+    bool holds(bdd_edge f_key, bdd_edge g_key) const { return f == f_key && g == g_key; }
+    void set(bdd_edge f_key, bdd_edge g_key, bdd_edge r) {
+      f = f_key;
+      g = g_key;
+      result = r;
+    }
+  };
+
   // The operands come ordered (f < g): the conjunction is commutative.
   bool lookup(bdd_edge f, bdd_edge g, bdd_edge& result) const {
     const entry& e = slots_[slot_of(f, g)];
-    if (e.f != f || e.g != g) return false;
+    if (!e.holds(f, g)) return false;
     result = e.result;
     return true;
   }
-
-  void store(bdd_edge f, bdd_edge g, bdd_edge result) {
-    entry& e = slots_[slot_of(f, g)];
-    e.f = f;
-    e.g = g;
-    e.result = result;
-  }
+  void store(bdd_edge f, bdd_edge g, bdd_edge result) { entry_for(f, g).set(f, g, result); }
+  // The entry of the pair: a lookup and the store of its result after the
+  // recursion use one, hashed once. Valid until the next resize().
+  entry& entry_for(bdd_edge f, bdd_edge g) { return slots_[slot_of(f, g)]; }
 
   void clear() { std::fill(slots_, slots_ + count_, entry()); }
   // An empty table of the given number of slots, a power of two from
@@ -63,11 +72,6 @@ class bdd_computed_table {
   static constexpr std::size_t kRegionBytes = std::size_t{1} << 21;  // one large-page region
 
  private:
-  struct entry {
-    bdd_edge f = 0;
-    bdd_edge g = 0;
-    bdd_edge result = 0;
-  };
   // Up to kHeapBytes the entries live on the heap. A larger table lives in
   // one region of kRegionBytes, aligned on its length and advised for large
   // pages, that every later size reuses: a fresh page costs a fault on its

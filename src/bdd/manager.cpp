@@ -409,17 +409,20 @@ bdd_node* bddpp_manager::create_node(long id, int else_link_type, bdd_node* then
   node->else_node = else_node;
   ++then_node->refs;
   ++else_node->refs;
+  return node;
+}
 
-  // Keep the computed table at about an eighth of the Map it serves (the
-  // Map about to hold the node). Its hits are few on large operations (3 to
-  // 7 % on n-queens, whatever its size); a larger table mostly costs its
-  // first touch and its room in the caches: n-queens 7 and the decision list
-  // of 100 ran about a fifth faster than when it grew at half the Map.
-  std::size_t slots = computed_.slot_count();
-  if (Map->size() + 1 > kNodesPerComputedSlot * slots && slots < bdd_computed_table::kMaxSlots)
+// Keeps the computed table at about an eighth of the Map it serves, checked
+// as each conjunction starts (never during one: its steps keep the entries
+// they found). Its hits are few on large operations (3 to 7 % on n-queens,
+// whatever its size); a larger table mostly costs its first touch and its
+// room in the caches: n-queens 7 and the decision list of 100 ran about a
+// fifth faster than when it grew at half the Map.
+void bddpp_manager::grow_computed_table_if_due() {
+  const std::size_t slots = computed_.slot_count();
+  if (Map->size() > kNodesPerComputedSlot * slots && slots < bdd_computed_table::kMaxSlots)
     computed_.resize(slots * 4 <= bdd_computed_table::kMaxSlots ? slots * 4
                                                                 : bdd_computed_table::kMaxSlots);
-  return node;
 }
 
 // ===================================================================== Map

@@ -66,15 +66,15 @@ class bdd_unique_table {
       }
     }
   }
-  // The node under the key of variable id (id >= 0); when the key is absent,
-  // the node make() returns enters under it. One probe either way: the node
-  // creation, on every step of the operations, is the lookup's own miss. If
-  // make() throws, the table is unchanged. A sub-table grows after an entry
-  // makes it more than three quarters full, so probes never meet a fuller one.
+  // The node under the key of variable id, which has a sub-table (see
+  // has_ids); when the key is absent, the node make() returns enters under
+  // it. One probe either way: the node creation, on every step of the
+  // operations, is the lookup's own miss. If make() throws, the table is
+  // unchanged. A sub-table grows after an entry makes it more than three
+  // quarters full, so probes never meet a fuller one.
   template <class Make>
   bdd_node* find_or_add(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
                         Make&& make) {
-    if (static_cast<std::size_t>(id) >= tables_.size()) add_tables(static_cast<std::size_t>(id));
     sub_table& t = tables_[static_cast<std::size_t>(id)];
     const std::uint64_t h = hash_of(else_link_type, then_node, else_node);
     std::size_t i = home_of(h, t);
@@ -91,6 +91,12 @@ class bdd_unique_table {
     ++count_;
     if (over_full(++t.count, t)) grow(t);
     return node;
+  }
+  // Gives every variable id below count a sub-table. Entering a node
+  // (insert_new, integrate) gives its id and those below one; find_or_add
+  // takes only such ids (the manager enters each variable's node).
+  void has_ids(std::size_t count) {
+    if (count > tables_.size()) add_tables(count - 1);
   }
   // Enters a node of the pool whose key is known to be absent.
   void insert_new(bdd_node* node);
