@@ -161,11 +161,14 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
   // slots are empty, at random, and a branch on them is mispredicted half
   // the time (n-queens 9: a tenth of all mispredictions). Slots removed by a
   // sweep (kRemoved) are left behind like empty ones.
-  if (scratch_.size() < t.size()) scratch_.resize(t.size());
+  const std::size_t n = t.size();
+  if (scratch_.size() < n) scratch_.resize(n);
+  std::size_t* gathered = scratch_.data();
+  const slot_t* slots = t.slots;
   std::size_t entries = 0;
-  for (std::size_t k = 0; k < t.size(); ++k) {
-    const slot_t slot = t.slots[k];
-    scratch_[entries] = slot;
+  for (std::size_t k = 0; k < n; ++k) {
+    const slot_t slot = slots[k];
+    gathered[entries] = slot;
     entries += static_cast<std::size_t>((slot != 0) & (slot != kRemoved));
   }
   const bool from_slots = t.tag_shift && tag_shift_for(bits);
