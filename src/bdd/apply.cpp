@@ -45,12 +45,11 @@ inline bdd_edge bddpp_manager::make_node(long id, bdd_edge t, bdd_edge e) {
 // before each recursive call: about half the calls end here, and they then
 // cost no call.
 inline bdd_edge settled_conjunction(bdd_edge f, bdd_edge g, bdd_edge one) {
-  // Three tests on the way through: a constant operand (either edge of the
-  // terminal), then equal or complementary operands.
-  const bdd_edge zero = one | 1;
-  if ((f | 1) == zero) return f == one ? g : zero;
-  if ((g | 1) == zero) return g == one ? f : zero;
-  if ((f ^ g) <= 1) return f == g ? f : zero;
+  if (f == one) return g;
+  if (g == one) return f;
+  if (f == (one | 1) || g == (one | 1)) return one | 1;
+  if (f == g) return f;
+  if ((f ^ g) == 1) return one | 1;
   return 0;
 }
 
