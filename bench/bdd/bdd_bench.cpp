@@ -65,7 +65,7 @@ int single(const std::string& engine, const std::string& workload, int size,
     r = zel ? zel_generator(size, true) : buddy_generator(size);
   else
     return 2;
-  std::printf("%s %s %d: %.1f ms, peak %ld MB, result %.0f, nodes %.0f\n", engine.c_str(),
+  std::printf("%s %s %d: %.2f ms, peak %ld MB, result %.0f, nodes %.0f\n", engine.c_str(),
               workload.c_str(), size, r.seconds * 1e3, bench::peak_rss_mb(), r.solutions, r.nodes);
   return 0;
 }

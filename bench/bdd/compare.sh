@@ -55,8 +55,8 @@ awk -v have_before="${before:+1}" '
       (have_before ? "peak bef" : "-"), "nodes aft/B"
     for (k = 1; k <= count; k++) {
       key = order[k]
-      printf "%-14s %10.1f %10.1f %9.2f ", key, median(time[key, "buddy"]), median(time[key, "after"]), median(ratio[key, "after"])
-      if (have_before) printf "%9.1f %9.2f ", median(time[key, "before"]), median(ratio[key, "before"])
+      printf "%-14s %10.2f %10.2f %9.2f ", key, median(time[key, "buddy"]), median(time[key, "after"]), median(ratio[key, "after"])
+      if (have_before) printf "%9.2f %9.2f ", median(time[key, "before"]), median(ratio[key, "before"])
       else printf "%9s %9s ", "-", "-"
       printf "%7.0fM %7.0fM ", median(peak[key, "buddy"]), median(peak[key, "after"])
       if (have_before) printf "%7.0fM ", median(peak[key, "before"])
