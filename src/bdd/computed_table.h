@@ -51,16 +51,10 @@ class bdd_computed_table {
     }
   };
 
-  // The operands come ordered (f < g): the conjunction is commutative.
-  bool lookup(bdd_edge f, bdd_edge g, bdd_edge& result) const {
-    const entry& e = slots_[slot_of(f, g)];
-    if (!e.holds(f, g)) return false;
-    result = e.result;
-    return true;
-  }
-  void store(bdd_edge f, bdd_edge g, bdd_edge result) { entry_for(f, g).set(f, g, result); }
-  // The entry of the pair: a lookup and the store of its result after the
-  // recursion use one, hashed once. Valid until the next resize().
+  // The entry of the pair, the operands ordered (f < g: the conjunction is
+  // commutative): a step looks the pair up in it (holds) and, after its
+  // recursion, stores its result there (set), hashed once. Valid until the
+  // next resize().
   entry& entry_for(bdd_edge f, bdd_edge g) { return slots_[slot_of(f, g)]; }
 
   void clear() { std::fill(slots_, slots_ + count_, entry()); }

@@ -67,7 +67,7 @@ class bdd_unique_table {
     }
   }
   // The node under the key of variable id, which has a sub-table (see
-  // has_ids); when the key is absent, the node make() returns enters under
+  // add_ids); when the key is absent, the node make() returns enters under
   // it. One probe either way: the node creation, on every step of the
   // operations, is the lookup's own miss. If make() throws, the table is
   // unchanged. A sub-table grows after an entry makes it more than three
@@ -95,7 +95,7 @@ class bdd_unique_table {
   // Gives every variable id below count a sub-table. Entering a node
   // (insert_new, integrate) gives its id and those below one; find_or_add
   // takes only such ids (the manager enters each variable's node).
-  void has_ids(std::size_t count) {
+  void add_ids(std::size_t count) {
     if (count > tables_.size()) add_tables(count - 1);
   }
   // Enters a node of the pool whose key is known to be absent.

@@ -78,7 +78,7 @@ TEST(unique_table, keys_stay_exact_whatever_the_bits_of_the_positions) {
     std::vector<bdd_node*> children;
     for (int k = 0; k < 64; ++k) children.push_back(pool.allocate());
     zel::bdd_unique_table map(pool, c.position_bits);
-    map.has_ids(3);
+    map.add_ids(3);
     // Key k: variable k % 3, else link type by k / 3 % 2, children by the
     // rest of k, so that every key differs.
     auto key = [&](std::size_t k) {
