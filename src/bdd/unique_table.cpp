@@ -57,28 +57,47 @@ void bdd_unique_table::set_position_bits(int bits) {
 // keeps the top bits of the hashes keeps its homes in the slots; one that
 // no longer has the room for them takes the bottom bits from its nodes. No
 // entry moves: the homes are the top bits of the hashes either way.
+//
+// Both kinds of sub-table that keep their kind rewrite their slots without
+// a branch on each (an empty slot stays 0), in runs of 2^kInitialBits slots
+// (every sub-table holds a multiple), which the compiler turns into vector
+// code: a widening rewrites every slot of the table, and n-queens 9 spent
+// 2.4 % of its instructions here with a branch per slot.
+// Sweeps never run while positions widen, so no slot is kRemoved here.
 void bdd_unique_table::widen_positions(std::uint32_t position) {
   int bits = 32 - tag_bits_;
   while (bits < 32 && position >= (std::uint32_t{1} << bits) - 1) ++bits;
   const int old_tag_bits = tag_bits_;
-  const slot_t old_mask = tag_mask_;
   set_position_bits(bits);
   const int dropped = old_tag_bits - tag_bits_;
+  const slot_t tag_mask = tag_mask_;
+  constexpr std::size_t kRun = std::size_t{1} << kInitialBits;
   for (sub_table& t : tables_) {
     const int old_shift = t.tag_shift;
     t.tag_shift = tag_shift_for(t.bits);
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      const slot_t slot = t.slots[k];
-      if (slot == 0 || slot == kRemoved) continue;
-      const slot_t at = slot >> old_tag_bits;
-      slot_t tag;
-      if (t.tag_shift)
-        tag = (slot & old_mask) >> dropped;
-      else if (!old_shift)
-        tag = slot & tag_mask_;
-      else
-        tag = tag_of(hash_of(pool_.node_at(at)), t);
-      t.slots[k] = (at << tag_bits_) | tag;
+    slot_t* const slots = t.slots;
+    const std::size_t n = t.size();
+    if (t.tag_shift) {
+      // The top bits of the hash both before and after: the position and
+      // the tag move down together, the lowest tag bits drop out.
+      for (std::size_t k = 0; k < n; k += kRun)
+        for (std::size_t r = 0; r < kRun; ++r) slots[k + r] >>= dropped;
+    } else if (!old_shift) {
+      // The bottom bits both before and after: the position moves down,
+      // the lowest bits of the tag stay.
+      for (std::size_t k = 0; k < n; k += kRun)
+        for (std::size_t r = 0; r < kRun; ++r) {
+          const slot_t slot = slots[k + r];
+          slots[k + r] = ((slot >> dropped) & ~tag_mask) | (slot & tag_mask);
+        }
+    } else {
+      // From the top bits to the bottom ones: read from the nodes.
+      for (std::size_t k = 0; k < n; ++k) {
+        const slot_t slot = slots[k];
+        if (slot == 0) continue;
+        const slot_t at = slot >> old_tag_bits;
+        slots[k] = (at << tag_bits_) | tag_of(hash_of(pool_.node_at(at)), t);
+      }
     }
   }
 }
