@@ -43,13 +43,14 @@ inline bdd_edge bddpp_manager::make_node(long id, bdd_edge t, bdd_edge e) {
 // The conjunction when an operand settles it (a constant, equal operands,
 // a function and its complement); 0, which is no edge, otherwise. Tested
 // before each recursive call: about half the calls end here, and they then
-// cost no call.
+// cost no call. An edge and its complement differ in bit 0 alone, so each
+// case is one comparison of the edges without that bit, and the common
+// path, nothing settled, takes three.
 inline bdd_edge settled_conjunction(bdd_edge f, bdd_edge g, bdd_edge one) {
-  if (f == one) return g;
-  if (g == one) return f;
-  if (f == (one | 1) || g == (one | 1)) return one | 1;
-  if (f == g) return f;
-  if ((f ^ g) == 1) return one | 1;
+  const bdd_edge zero = one | 1;
+  if ((f | 1) == zero) return f == one ? g : zero;
+  if ((g | 1) == zero) return g == one ? f : zero;
+  if ((f | 1) == (g | 1)) return f == g ? f : zero;
   return 0;
 }
 
