@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -97,9 +98,7 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
   // is the same on both sides. The then edge of a node is never
   // complemented, so the complement of the operand passes on unchanged.
   bdd_edge f1 = f, f0 = f, g1 = g, g0 = g;
-  long top = j;
   if (i <= j) {
-    top = i;
     f1 = reinterpret_cast<bdd_edge>(F->then_node) | (f & 1);
     f0 = reinterpret_cast<bdd_edge>(F->else_node) | ((f & 1) ^ (F->else_link_type < 0));
   }
@@ -124,10 +123,7 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
   if (!e) e = conjoin_edges(f0, g0);
   if (t == e) {
     r = t;
-    const bdd_node* R = node_at(r);
-    if (R != one_node && index_of_id[R->id] < top)
-      report_apply_inconsistency(link_of(f), node_at(f), link_of(g), node_at(g), link_of(r),
-                                 node_at(r));
+    if (node_at(r) != one_node) check_conjunction_index(f, g, r);
   } else {
     // Both parts lie below the top index and differ: the checks of
     // Find_or_create_bdd_node have nothing to find. The node made lies at
@@ -135,8 +131,22 @@ bdd_edge bddpp_manager::conjoin_edges(bdd_edge f, bdd_edge g) {
     // the check of the result's index.
     r = make_node(top_id, t, e);
   }
-  if (cached) cached->set(low, high, r);
+  // The key is ordered again rather than kept across the recursive calls:
+  // the fewer values live across them, the fewer the recursion saves and
+  // restores around each.
+  if (cached) cached->set(f < g ? f : g, f < g ? g : f, r);
   return r;
+}
+
+// A result that is one of its parts must not lie above the operands' top
+// index. Out of line: the operands' nodes are read again here, on a path
+// that a few steps in a hundred take, so that the recursion keeps nothing
+// for it across its calls.
+void bddpp_manager::check_conjunction_index(bdd_edge f, bdd_edge g, bdd_edge r) {
+  const long top = std::min(index_of(node_at(f)), index_of(node_at(g)));
+  if (index_of(node_at(r)) < top)
+    report_apply_inconsistency(link_of(f), node_at(f), link_of(g), node_at(g), link_of(r),
+                               node_at(r));
 }
 
 bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* A, int b, bdd_node* B, int& link) {

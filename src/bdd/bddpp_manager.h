@@ -568,6 +568,7 @@ class bddpp_manager {
 
   bdd_node* conjoin(int a, bdd_node* A, int b, bdd_node* B, int& link);
   bdd_edge conjoin_edges(bdd_edge f, bdd_edge g);
+  [[gnu::cold, gnu::noinline]] void check_conjunction_index(bdd_edge f, bdd_edge g, bdd_edge r);
   [[noreturn]] void report_apply_inconsistency(int a, bdd_node* A, int b, bdd_node* B, int r,
                                                bdd_node* R);
   void require_node(const bdd& f, const char* operation);
