@@ -63,7 +63,6 @@ void bdd_unique_table::set_position_bits(int bits) {
 // (every sub-table holds a multiple), which the compiler turns into vector
 // code: a widening rewrites every slot of the table, and n-queens 9 spent
 // 2.4 % of its instructions here with a branch per slot.
-// Sweeps never run while positions widen, so no slot is kRemoved here.
 void bdd_unique_table::widen_positions(std::uint32_t position) {
   int bits = 32 - tag_bits_;
   while (bits < 32 && position >= (std::uint32_t{1} << bits) - 1) ++bits;
@@ -174,28 +173,34 @@ void bdd_unique_table::erase_slot(sub_table& t, std::size_t hole) {
   }
 }
 
-// Re-enters every entry of t in a table of 2^bits slots.
-void bdd_unique_table::rebuild(sub_table& t, int bits) {
-  // The entries are gathered without a branch on each slot: about half the
-  // slots are empty, at random, and a branch on them is mispredicted half
-  // the time (n-queens 9: a tenth of all mispredictions). Slots removed by a
-  // sweep (kRemoved) are left behind like empty ones.
+// The entries are gathered without a branch on each slot: about half the
+// slots are empty, at random, and a branch on them is mispredicted half the
+// time (n-queens 9: a tenth of all mispredictions).
+std::size_t bdd_unique_table::gather(const sub_table& t) {
   const std::size_t n = t.size();
   if (scratch_.size() < n) scratch_.resize(n);
-  std::size_t* gathered = scratch_.data();
-  const slot_t* slots = t.slots;
+  slot_t* const gathered = scratch_.data();
+  const slot_t* const slots = t.slots;
   std::size_t entries = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const slot_t slot = slots[k];
     gathered[entries] = slot;
-    entries += static_cast<std::size_t>((slot != 0) & (slot != kRemoved));
+    entries += static_cast<std::size_t>(slot != 0);
   }
+  return entries;
+}
+
+// Re-enters every entry of t in a table of 2^bits slots.
+void bdd_unique_table::rebuild(sub_table& t, int bits) { refill(t, bits, gather(t)); }
+
+void bdd_unique_table::refill(sub_table& t, int bits, std::size_t entries) {
+  const slot_t* const list = scratch_.data();
   const bool from_slots = t.tag_shift && tag_shift_for(bits);
   new_slots(t, bits);
   t.tag_shift = tag_shift_for(bits);
   if (from_slots) {
     for (std::size_t k = 0; k < entries; ++k) {
-      const auto slot = static_cast<slot_t>(scratch_[k]);
+      const slot_t slot = list[k];
       std::size_t i = home_of_slot(slot, t);
       while (t.slots[i]) i = (i + 1) & t.mask;
       t.slots[i] = slot;
@@ -206,9 +211,8 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
   // ahead.
   constexpr std::size_t kAhead = 8;
   for (std::size_t k = 0; k < entries; ++k) {
-    if (k + kAhead < entries)
-      __builtin_prefetch(node_of(static_cast<slot_t>(scratch_[k + kAhead])));
-    const auto slot = static_cast<slot_t>(scratch_[k]);
+    if (k + kAhead < entries) __builtin_prefetch(node_of(list[k + kAhead]));
+    const slot_t slot = list[k];
     const std::uint64_t h = hash_of(node_of(slot));
     std::size_t i = home_of(h, t);
     while (t.slots[i]) i = (i + 1) & t.mask;
@@ -218,18 +222,18 @@ void bdd_unique_table::rebuild(sub_table& t, int bits) {
 
 void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
 
-// After a sweep: the survivors are entered again (rebuild leaves the removed
-// slots behind), in a smaller table only once the sub-table is less than an
-// eighth full. A manager that collects by itself lets its Map grow back to
-// about its size before the collection, and a sub-table halved at three
-// eighths full mostly grew again, one more rebuild each time (n-queens 8
-// and 9 and the decision list of 400 ran 2 to 4 % faster without those).
+// The survivors are entered again in a smaller table only once the
+// sub-table is less than an eighth full. A manager that collects by itself
+// lets its Map grow back to about its size before the collection, and a
+// sub-table halved at three eighths full mostly grew again, one more
+// rebuild each time (n-queens 8 and 9 and the decision list of 400 ran 2 to
+// 4 % faster without those).
 void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
   t.count -= removed;
   count_ -= removed;
   int bits = t.bits;
   while (bits > kInitialBits && t.count * 8 < (std::size_t{1} << bits)) --bits;
-  rebuild(t, bits);
+  refill(t, bits, t.count);
 }
 
 std::vector<bdd_node*> bdd_unique_table::ordered() const {

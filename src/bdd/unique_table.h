@@ -130,26 +130,21 @@ class bdd_unique_table {
       if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) continue;
       sub_table& t = tables_[static_cast<std::size_t>(id)];
       if (t.count == 0) continue;
-      // The positions of the entries first, without a branch on each slot
-      // (a branch on slots half empty at random is mispredicted half the
-      // time); then the visits, fetching exactly kAhead entries ahead. The
-      // positions go to the scratch list, which compact reuses afterwards.
-      const std::size_t n = t.size();
-      if (scratch_.size() < n) scratch_.resize(n);
-      std::size_t entries = 0;
-      for (std::size_t k = 0; k < n; ++k) {
-        scratch_[entries] = k;
-        entries += static_cast<std::size_t>(t.slots[k] != 0);
-      }
-      std::size_t removed = 0;
+      // The entries first (gather), then the visits, fetching exactly
+      // kAhead entries ahead. The survivors move to the front of the
+      // scratch list as they are found (never past the entry visited), and
+      // the sub-table is entered again from that list: the survivors of a
+      // sub-table are known once it is visited.
+      const std::size_t entries = gather(t);
+      slot_t* const list = scratch_.data();
+      std::size_t kept = 0;
       for (std::size_t e = 0; e < entries; ++e) {
-        if (e + kAhead < entries) __builtin_prefetch(node_of(t.slots[scratch_[e + kAhead]]));
-        const std::size_t k = scratch_[e];
-        if (!visit(node_of(t.slots[k]))) continue;
-        t.slots[k] = kRemoved;
-        ++removed;
+        if (e + kAhead < entries) __builtin_prefetch(node_of(list[e + kAhead]));
+        const slot_t slot = list[e];
+        list[kept] = slot;
+        kept += static_cast<std::size_t>(!visit(node_of(slot)));
       }
-      if (removed) compact(t, removed);
+      if (kept < entries) compact(t, entries - kept);
     }
   }
 
@@ -178,9 +173,6 @@ class bdd_unique_table {
   static constexpr int kLogSlotBytes = 2;
   static_assert(sizeof(slot_t) == std::size_t{1} << kLogSlotBytes, "a slot takes 2^2 bytes");
   static constexpr int kInitialPositionBits = 16;
-  // A slot emptied by sweep until its sub-table is compacted; never an
-  // entry, whose position stays below the largest that its bits can hold.
-  static constexpr slot_t kRemoved = ~slot_t{0};
 
   // At most three quarters full: the hash bits spare the node reads of
   // the longer probes, which mostly stay in one cache line, and the smaller
@@ -249,7 +241,15 @@ class bdd_unique_table {
   std::size_t slot_of_key(const sub_table& t, const bdd_node* node) const;
   void erase_slot(sub_table& t, std::size_t slot);
   void grow(sub_table& t);
+  // Copies the entries of t, in slot order, to the front of the scratch
+  // list; returns their number.
+  std::size_t gather(const sub_table& t);
   void rebuild(sub_table& t, int bits);
+  // Gives t a table of 2^bits slots holding the first entries of the
+  // scratch list.
+  void refill(sub_table& t, int bits, std::size_t entries);
+  // After a sweep removed entries of t: its survivors are the first ones of
+  // the scratch list.
   void compact(sub_table& t, std::size_t removed);
   // Gives t a zeroed array of 2^bits slots in place of its own.
   void new_slots(sub_table& t, int bits);
@@ -259,7 +259,7 @@ class bdd_unique_table {
   bdd_slot_arena arena_;
   std::vector<sub_table> tables_;  // by variable id
   std::size_t slot_bytes_ = 0;     // of every sub-table's array
-  std::vector<std::size_t> scratch_;
+  std::vector<slot_t> scratch_;
   std::size_t count_ = 0;
   // A slot: position << tag_bits_ | the top tag_bits_ bits of the hash.
   int tag_bits_ = 0;
