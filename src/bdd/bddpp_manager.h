@@ -503,7 +503,7 @@ class bddpp_manager {
   std::size_t collect_above_ = 0;
   int collection_paused_ = 0;
   static constexpr std::size_t kFirstCollectionLimit = std::size_t{1} << 12;
-  static constexpr std::size_t kCollectionNodesPerVariable = 256;
+  static constexpr std::size_t kCollectionNodesPerVariable = 512;
   static constexpr std::size_t kCollectionGarbage = std::size_t{1} << 17;
   // The computed table grows (fourfold) once the Map holds this many nodes
   // per entry of it.
