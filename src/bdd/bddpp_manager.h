@@ -121,7 +121,7 @@ class bddpp_manager {
   void Bdd_gc();
   // With automatic collection on, the manager runs Bdd_gc by itself when its
   // tables fill: at the start of a conjunction or disjunction of handles,
-  // once the Map holds more nodes than the current limit (256 per variable
+  // once the Map holds more nodes than the current limit (512 per variable
   // at first, then up to three times what survived the last collection,
   // twice for large managers: manager.cpp tells why). Handles
   // keep their nodes alive, so results never change; only the Map's content,
