@@ -2,7 +2,9 @@
 # Processor time and peak memory of this engine against BuDDy, workload by
 # workload, each run in a process of its own (bdd_bench single), the engines
 # interleaved round after round so that a shared machine's drift reaches
-# them alike; prints the medians and the median of the per-round ratios.
+# them alike, in the reverse order every other round (a run is slower or
+# faster for the memory the run before it freed, so a fixed order favours
+# one engine); prints the medians and the median of the per-round ratios.
 # Usage: compare.sh <bdd_bench> [other bdd_bench, e.g. an older build] [rounds]
 # With a second binary, its engine is measured too, as "before".
 set -euo pipefail
@@ -18,17 +20,27 @@ done
 workloads=("queens 6" "queens 7" "queens 8" "queens 9" "queens 10" "generator 100" "generator 400")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+run() {  # run <round> <workload> <who>
+  local program=$after engine=zel
+  [ "$3" = before ] && program=$before
+  [ "$3" = buddy ] && engine=buddy
+  # shellcheck disable=SC2086
+  echo "$1 $2 $3 $("$program" single $engine $2)" >>"$log"
+}
+# One unmeasured run of each first: the first process after a pause runs
+# slower (n-queens 6 once took 4.7 ms instead of 0.5).
+for program in "$after" ${before:+"$before"}; do
+  "$program" single zel queens 6 >/dev/null
+  "$program" single buddy queens 6 >/dev/null
+done
 for ((r = 0; r < rounds; r++)); do
+  who=(after buddy ${before:+before})
+  if ((r % 2)); then who=(${before:+before} buddy after); fi
   for w in "${workloads[@]}"; do
-    # shellcheck disable=SC2086
-    echo "$w after $("$after" single zel $w)" >>"$log"
-    # shellcheck disable=SC2086
-    echo "$w buddy $("$after" single buddy $w)" >>"$log"
-    # shellcheck disable=SC2086
-    [ -n "$before" ] && echo "$w before $("$before" single zel $w)" >>"$log"
+    for x in "${who[@]}"; do run "$r" "$w" "$x"; done
   done
 done
-# A line: <workload> <size> <who> <engine> <workload> <size>: <ms> ms, peak <MB> MB, result <r>, nodes <n>
+# A line: <round> <workload> <size> <who> <engine> <workload> <size>: <ms> ms, peak <MB> MB, result <r>, nodes <n>
 awk -v have_before="${before:+1}" '
   function median(list,    n, a, i, j, t) {
     n = split(list, a, " ")
@@ -36,20 +48,30 @@ awk -v have_before="${before:+1}" '
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
   {
-    key = $1 " " $2; who = $3
-    ms = $7; mb = $10; sub(/,/, "", $13); res = $13; nodes = $15
+    r = $1; key = $2 " " $3; who = $4
+    ms = $8; mb = $11; sub(/,/, "", $14); res = $14; nodes = $16
     if (!(key in seen)) { seen[key] = 1; order[++count] = key }
     time[key, who] = time[key, who] " " ms
     peak[key, who] = peak[key, who] " " mb
     result[key, who] = res; node[key, who] = nodes
     round[key, who]++
-    if (who == "buddy") last_buddy[key] = ms
-    if (who == "after") pending_after[key] = ms
-    if (who == "before") pending_before[key] = ms
-    if (who == "buddy" && (key in pending_after)) ratio[key, "after"] = ratio[key, "after"] " " pending_after[key] / ms
-    if (who == "before") ratio[key, "before"] = ratio[key, "before"] " " ms / last_buddy[key]
+    of_round[r, key, who] = ms
+    rounds_of[key] = rounds_of[key] " " r
   }
   END {
+    # Each engine against the BuDDy run of its own round.
+    for (k = 1; k <= count; k++) {
+      key = order[k]
+      n = split(rounds_of[key], rs, " ")
+      for (i = 1; i <= n; i++) {
+        r = rs[i]
+        if (done[r, key]++) continue
+        b = of_round[r, key, "buddy"]
+        if (b + 0 <= 0) continue
+        if ((r, key, "after") in of_round) ratio[key, "after"] = ratio[key, "after"] " " of_round[r, key, "after"] / b
+        if ((r, key, "before") in of_round) ratio[key, "before"] = ratio[key, "before"] " " of_round[r, key, "before"] / b
+      }
+    }
     printf "%-14s %10s %10s %9s %9s %9s %8s %8s %8s %14s\n", "workload", "BuDDy ms", "after ms", "after/B", \
       (have_before ? "before ms" : "-"), (have_before ? "before/B" : "-"), "peak B", "peak aft", \
       (have_before ? "peak bef" : "-"), "nodes aft/B"
@@ -65,5 +87,5 @@ awk -v have_before="${before:+1}" '
       if (result[key, "after"] != result[key, "buddy"]) printf "  RESULTS DIFFER"
       printf "\n"
     }
-    printf "medians of %d interleaved rounds; after/B and before/B: the median of the per-round ratios\n", round[order[1], "buddy"]
+    printf "medians of %d interleaved rounds, the order reversed every other round; after/B and before/B: the median of the per-round ratios\n", round[order[1], "buddy"]
   }' "$log"
