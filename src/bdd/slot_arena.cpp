@@ -1,5 +1,7 @@
 #include "bdd/slot_arena.h"
 
+#include <atomic>
+#include <chrono>
 #include <new>
 
 #include "util/platform.h"
@@ -10,11 +12,28 @@ namespace {
 
 constexpr std::align_val_t kRegionAlignment{bdd_slot_arena::kRegionBytes};
 
+// A large page the system has at hand costs 0.05 ms on its first touch; on
+// a virtual machine whose host takes back the memory its guest frees (free
+// page reporting), a large page the host must supply again costs about
+// 4 ms, eight times the 512 ordinary pages it replaces (n-queens 9 run
+// alone, after a pause: 46 ms against 28 with ordinary pages). A first
+// touch slower than this tells such a host.
+constexpr std::chrono::microseconds kSlowFirstTouch{1000};
+std::atomic<bool> large_pages_slow{false};
+
 }  // namespace
 
+// The first touch of each region is made and timed here; once one was
+// slow, the regions that follow keep ordinary pages, for the rest of the
+// process. The results never depend on it.
 void* new_large_page_region(std::size_t bytes) {
   void* region = ::operator new(bytes, kRegionAlignment);
+  if (large_pages_slow.load(std::memory_order_relaxed)) return region;
   platform::prefer_large_pages(region, bytes);
+  const auto start = std::chrono::steady_clock::now();
+  *static_cast<volatile char*>(region) = 0;
+  if (std::chrono::steady_clock::now() - start > kSlowFirstTouch)
+    large_pages_slow.store(true, std::memory_order_relaxed);
   return region;
 }
 
