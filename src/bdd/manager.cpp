@@ -517,10 +517,10 @@ void bddpp_manager::Bdd_gc() {
 // The first limit grows with the variables (a manager of many variables
 // makes more nodes per operation): 512 nodes per variable ran n-queens 7
 // and 8 1 to 5 % and the decision list of 400 7 % faster than 256, n-queens
-// 10 the same, n-queens 7 peaking 1 MB higher. After a collection, the garbage allowed
-// before the next one is twice the survivors while that stays under
-// kCollectionGarbage nodes, then kCollectionGarbage, and as many as the
-// survivors once they pass it:
+// 10 the same, n-queens 7 peaking 1 MB higher. After a collection, the
+// garbage allowed before the next one is twice the survivors while that
+// stays under kCollectionGarbage nodes, then kCollectionGarbage, and as many
+// as the survivors once they pass it:
 //  - small managers keep the room to hold nodes that die and come back
 //    often (the prefixes of a decision list built literal by literal,
 //    about as many as the conditions' own nodes): freeing them at every

@@ -228,12 +228,12 @@ void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
 // sub-table halved at three eighths full mostly grew again, one more
 // rebuild each time (n-queens 8 and 9 and the decision list of 400 ran 2 to
 // 4 % faster without those).
-void bdd_unique_table::compact(sub_table& t, std::size_t removed) {
-  t.count -= removed;
-  count_ -= removed;
+void bdd_unique_table::compact(sub_table& t, std::size_t survivors) {
+  count_ -= t.count - survivors;
+  t.count = survivors;
   int bits = t.bits;
-  while (bits > kInitialBits && t.count * 8 < (std::size_t{1} << bits)) --bits;
-  refill(t, bits, t.count);
+  while (bits > kInitialBits && survivors * 8 < (std::size_t{1} << bits)) --bits;
+  refill(t, bits, survivors);
 }
 
 std::vector<bdd_node*> bdd_unique_table::ordered() const {

@@ -144,7 +144,7 @@ class bdd_unique_table {
         list[kept] = slot;
         kept += static_cast<std::size_t>(!visit(node_of(slot)));
       }
-      if (kept < entries) compact(t, entries - kept);
+      if (kept < entries) compact(t, kept);
     }
   }
 
@@ -248,9 +248,9 @@ class bdd_unique_table {
   // Gives t a table of 2^bits slots holding the first entries of the
   // scratch list.
   void refill(sub_table& t, int bits, std::size_t entries);
-  // After a sweep removed entries of t: its survivors are the first ones of
-  // the scratch list.
-  void compact(sub_table& t, std::size_t removed);
+  // After a sweep removed entries of t: its survivors, their number given,
+  // are the first ones of the scratch list.
+  void compact(sub_table& t, std::size_t survivors);
   // Gives t a zeroed array of 2^bits slots in place of its own.
   void new_slots(sub_table& t, int bits);
   void free_slots(sub_table& t);

@@ -178,8 +178,8 @@ void text_arena::map_ahead() {
   const std::size_t from = mapped_to_;
   const std::size_t to = std::min<std::size_t>(current_->capacity, from + kPagesAhead);
   mapped_to_ = to;
-  map_ahead_at_ = to < current_->capacity ? static_cast<std::uint32_t>(to - kPagesAhead / 2)
-                                          : 0xFFFFFFFFu;
+  map_ahead_at_ =
+      to < current_->capacity ? static_cast<std::uint32_t>(to - kPagesAhead / 2) : 0xFFFFFFFFu;
   // A page_populator leaves ranges shorter than its minimum alone. The
   // mapping is a hint: without the memory for it, the writing maps its pages.
   try {
