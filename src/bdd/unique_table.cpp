@@ -39,6 +39,7 @@ void bdd_unique_table::new_slots(sub_table& t, int bits) {
   slot_bytes_ += std::size_t{1} << log_bytes;
   t.bits = bits;
   t.mask = n - 1;
+  t.limit = bits < kSparseBits ? n / 2 : n / 4 * 3;
 }
 
 std::size_t bdd_unique_table::slot_count() const {
@@ -220,7 +221,7 @@ void bdd_unique_table::refill(sub_table& t, int bits, std::size_t entries) {
   }
 }
 
-void bdd_unique_table::grow(sub_table& t) { rebuild(t, t.bits + 1); }
+void bdd_unique_table::grow(sub_table& t) { rebuild(t, grown_bits(t.bits)); }
 
 // The survivors are entered again in a smaller table only once the
 // sub-table is less than an eighth full. A manager that collects by itself

@@ -70,8 +70,8 @@ class bdd_unique_table {
   // add_ids); when the key is absent, the node make() returns enters under
   // it. One probe either way: the node creation, on every step of the
   // operations, is the lookup's own miss. If make() throws, the table is
-  // unchanged. A sub-table grows after an entry makes it more than three
-  // quarters full, so probes never meet a fuller one.
+  // unchanged. A sub-table grows after an entry takes it past its limit
+  // (over_full), so probes never meet a fuller one.
   template <class Make>
   bdd_node* find_or_add(long id, int else_link_type, bdd_node* then_node, bdd_node* else_node,
                         Make&& make) {
@@ -157,6 +157,7 @@ class bdd_unique_table {
     slot_t* slots = nullptr;  // 1 << bits of them
     std::size_t mask = 0;
     std::size_t count = 0;
+    std::size_t limit = 0;  // the entries it holds before it grows (over_full)
     int bits = 0;
     // Where the slots' hash bits come from: the top of the hash (64 minus
     // their number: the homes can be read from the slots) or its bottom (0).
@@ -174,13 +175,22 @@ class bdd_unique_table {
   static_assert(sizeof(slot_t) == std::size_t{1} << kLogSlotBytes, "a slot takes 2^2 bytes");
   static constexpr int kInitialPositionBits = 16;
 
-  // At most three quarters full: the hash bits spare the node reads of
-  // the longer probes, which mostly stay in one cache line, and the smaller
-  // tables take less memory (measured when slots took 8 bytes: n-queens 10
-  // peaked at 49 MB against 53 at half full, in about the same time).
-  static bool over_full(std::size_t entries, const sub_table& t) {
-    return entries * 4 > t.size() * 3;
-  }
+  // A sub-table below 2^kSparseBits slots is at most half full and grows
+  // fourfold; a larger one is at most three quarters full and grows
+  // twofold. The small ones, which fit the caches whole, then take a
+  // quarter as many rebuilds and shorter probes, while the large ones,
+  // whose first probe mostly misses the caches anyway, keep their arrays
+  // small. Against three quarters and twofold throughout: n-queens 7 to 10
+  // 0.79 to 0.81, 0.84 to 0.86, 0.92 to 0.94 and 0.93 to 0.95 times BuDDy's
+  // time before, 0.69, 0.72 to 0.73, 0.84 to 0.86 and 0.87 to 0.90 after,
+  // for 2 % fewer instructions; half full and fourfold throughout peaked at
+  // 31 MB on n-queens 10 (27 before) and ran it no faster, and a limit at
+  // 2^15 or 2^16 slots ran it 3 to 7 % slower than at 2^14. (Measured when
+  // slots took 8 bytes: n-queens 10 peaked at 49 MB against 53 at half full
+  // throughout, in about the same time.)
+  static constexpr int kSparseBits = 14;
+  static bool over_full(std::size_t entries, const sub_table& t) { return entries > t.limit; }
+  static int grown_bits(int bits) { return bits + (bits < kSparseBits ? 2 : 1); }
   bdd_node* node_of(slot_t slot) const { return pool_.node_at(slot >> tag_bits_); }
   // A sub-table of 2^bits slots keeps the top bits of the hashes while they
   // hold its homes and kFilterBits more, which tell apart most keys of the
