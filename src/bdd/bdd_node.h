@@ -91,13 +91,14 @@ class bdd_node {
   std::uint8_t global_id_high_ = 0;  // global ids have 40 bits
   // kInPool: the node lives in a pool block (manager() and number() read
   // the block); kVisited: a walk of the manager's own (support questions)
-  // has passed here and will clear the flag before it returns; kDying: the
-  // collection in progress frees the node (a freed node keeps the flag until
-  // its slot is taken again).
+  // has passed here and will clear the flag before it returns; kOffMap: the
+  // node was taken out of the Map (Map_suppress, or another node integrated
+  // under its key), so a collection never frees it for being unreferenced,
+  // only once a node it is a child of is freed.
   std::uint8_t flags_ = 0;
   static constexpr std::uint8_t kInPool = 1;
   static constexpr std::uint8_t kVisited = 2;
-  static constexpr std::uint8_t kDying = 4;
+  static constexpr std::uint8_t kOffMap = 4;
 
   void set_global_id(long id) {
     global_id_low_ = static_cast<std::uint32_t>(id);
@@ -107,8 +108,10 @@ class bdd_node {
   bool visited() const { return flags_ & kVisited; }
   void set_visited() { flags_ |= kVisited; }
   void clear_visited() { flags_ &= static_cast<std::uint8_t>(~kVisited); }
-  bool dying() const { return flags_ & kDying; }
-  void set_dying() { flags_ |= kDying; }
+  bool off_map() const { return flags_ & kOffMap; }
+  void set_off_map(bool off) {
+    flags_ = static_cast<std::uint8_t>(off ? flags_ | kOffMap : flags_ & ~kOffMap);
+  }
 
   friend class bddpp_manager;
   friend class bdd_node_pool;

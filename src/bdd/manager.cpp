@@ -124,7 +124,10 @@ bdd_node* bddpp_manager::create_variable_node(long id) {
   node->else_link_type = -1;
   node->then_node = one_node;
   node->else_node = one_node;
-  if (Map->integrate(node)) forget_computed_results();
+  if (bdd_node* replaced = Map->integrate(node)) {
+    replaced->set_off_map(true);
+    forget_computed_results();
+  }
   return node;
 }
 
@@ -435,7 +438,8 @@ void bddpp_manager::Map_integrate(bdd_node* node) {
     std::cerr << "Error in Map_integrate(): the node is not a node of this manager" << std::endl;
     return;
   }
-  Map->integrate(node);
+  node->set_off_map(false);
+  if (bdd_node* replaced = Map->integrate(node)) replaced->set_off_map(true);
   forget_computed_results();
 }
 
@@ -445,7 +449,7 @@ void bddpp_manager::Map_suppress(bdd_node* node) {
     return;
   }
   if (!node) return;
-  Map->remove_key_of(node);
+  if (bdd_node* removed = Map->remove_key_of(node)) removed->set_off_map(true);
   forget_computed_results();
 }
 
@@ -462,17 +466,18 @@ void bddpp_manager::Bdd_set_computed_table(bool on) {
 // referenced, then the nodes that only freed nodes referenced, and so on:
 // the fixpoint of the collection passes. Associated functions (which hold no
 // reference) are kept alive for the duration of the collection so that no
-// association is left pointing at freed memory. The freed nodes leave the
-// Map before they are recycled (their fields are its keys), and the computed
-// table, which holds nodes without references, is emptied: none of its
-// entries may name a freed node, whose memory the next node reuses.
+// association is left pointing at freed memory. A node taken out of the Map
+// is freed only as the child of a freed node. The Map drops the freed nodes
+// by their positions, without reading them again, and the computed table,
+// which holds nodes without references, is emptied: none of its entries may
+// name a freed node, whose memory the next node reuses.
 void bddpp_manager::Bdd_gc() {
   if (!Map) return;
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) ++assoc_nodes[index]->refs;
 
   auto collectable = [this](const bdd_node* node) {
-    if (node->id < 0 || node->refs > 0 || node->dying()) return false;
+    if (node->id < 0 || node->refs > 0) return false;
     return !(node->id < var_count && var_nodes[node->id] == node);
   };
   // The scratch list is kept between collections: reallocating it each
@@ -480,32 +485,30 @@ void bddpp_manager::Bdd_gc() {
   std::vector<bdd_node*>& unreferenced = gc_unreferenced_;
   unreferenced.clear();
   // A dead node is freed as soon as its children are released, while its
-  // memory is still in the cache; it keeps its dying flag until its slot is
-  // taken again, so the sweep, which may meet it later, still removes it.
+  // memory is still in the cache, and so are the children that it held
+  // last, wherever they lie: a node's references reach 0 once, so no node
+  // enters the list twice.
   auto release = [&](bdd_node* node) {
-    node->set_dying();
     unreferenced.push_back(node);
     while (!unreferenced.empty()) {
       bdd_node* dead = unreferenced.back();
       unreferenced.pop_back();
-      for (bdd_node* child : {dead->then_node, dead->else_node}) {
-        if (child && --child->refs == 0 && collectable(child)) {
-          child->set_dying();
-          unreferenced.push_back(child);
-        }
-      }
+      for (bdd_node* child : {dead->then_node, dead->else_node})
+        if (child && --child->refs == 0 && collectable(child)) unreferenced.push_back(child);
       pool_.recycle(dead);
     }
   };
-  // Variables from the top down: freeing a node frees only nodes of
-  // variables below it, whose sub-tables the sweep has yet to visit.
-  std::vector<long> order(id_of_index.begin(), id_of_index.begin() + var_count);
-  Map->sweep(order, [&](bdd_node* node) {
-    if (node->dying()) return true;
-    if (!collectable(node)) return false;
-    release(node);
-    return true;
+  // The nodes in the order of the pool, which reads each block from its
+  // start to its end: the processor fetches the memory ahead, where a walk
+  // of the Map reads the nodes at random (n-queens 9 and 10 ran 2 to 4 %
+  // faster than with the sweep of the sub-tables, the variables from the
+  // top down, that this replaces). A node freed by an earlier release is
+  // recycled (id -3) by the time it is met. Then the Map drops the entries
+  // of the freed nodes, read from the pool's free slots.
+  pool_.for_each_taken([&](bdd_node* node) {
+    if (!node->off_map() && collectable(node)) release(node);
   });
+  Map->remove_positions([this](std::uint32_t position) { return pool_.is_free(position); });
 
   for (long index = 0; index < var_count; ++index)
     if (assoc_nodes[index]) --assoc_nodes[index]->refs;

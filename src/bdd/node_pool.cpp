@@ -75,7 +75,7 @@ void bdd_node_pool::recycle(bdd_node* node) {
   node->set_global_id(0);
   node->else_link_type = 1;
   node->mark = 0;
-  node->flags_ = static_cast<std::uint8_t>(bdd_node::kInPool | (node->flags_ & bdd_node::kDying));
+  node->flags_ = bdd_node::kInPool;
   node->then_node = nullptr;
   node->else_node = nullptr;
   block_header* header = header_of(node);

@@ -4,11 +4,11 @@
 // at once, including nodes that were taken out of the Map.
 //
 // Freed slots are kept in a bit set and handed out lowest position first,
-// not last freed first: after a collection, which frees nodes in the order
-// of the unique table (a hash order), the nodes an operation creates one
-// after the other still come out side by side, as they do from fresh
-// blocks, and a walk of its result reads neighbouring memory. Taking a slot
-// reads no freed node either.
+// not last freed first: after a collection, which frees nodes all over the
+// pool (the dead children of a dead node wherever they lie), the nodes an
+// operation creates one after the other still come out side by side, as
+// they do from fresh blocks, and a walk of its result reads neighbouring
+// memory. Taking a slot reads no freed node either.
 //
 // A block is kBlockBytes long and aligned on its length; its first slot is
 // a header naming the manager and the block's array of traversal numbers,
@@ -57,13 +57,37 @@ class bdd_node_pool {
     ++live_;
     return node;
   }
-  // Resets the node to its default state, but for a dying flag, which stays
-  // until the slot is taken again (the collection in progress recognises
-  // the nodes it freed), and keeps its slot for reuse. A freed node has id
-  // -3 and is never read as a node again until allocated.
+  // Resets the node to its default state and keeps its slot for reuse. A
+  // freed node has id -3 and is never read as a node again until allocated.
   void recycle(bdd_node* node);
 
   std::size_t live() const { return live_; }
+  // True when the slot at the position is free (recycled, not yet taken
+  // again); the position is one the pool has handed out.
+  bool is_free(std::uint32_t position) const {
+    return (free_words_[position / 64] >> (position % 64)) & 1;
+  }
+  // Visits every node taken (allocated and not recycled), in the order of
+  // their positions: block after block, each read from its start to its
+  // end. A visit may recycle nodes; those not yet visited are then skipped
+  // or visited recycled (id -3), never read as live nodes.
+  template <class Visit>
+  void for_each_taken(Visit&& visit) {
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      auto* const slots = reinterpret_cast<bdd_node*>(blocks_[b]);
+      const std::size_t used = b + 1 == blocks_.size() ? used_in_last_block_ : kSlots;
+      for (std::size_t w = 0; w * 64 < used; ++w) {
+        std::uint64_t taken = ~free_words_[b * kWordsPerBlock + w];
+        if (w == 0) taken &= ~std::uint64_t{1};  // slot 0: the header
+        if (used - w * 64 < 64) taken &= (std::uint64_t{1} << (used - w * 64)) - 1;
+        while (taken) {
+          const std::size_t bit = static_cast<std::size_t>(__builtin_ctzll(taken));
+          taken &= taken - 1;
+          visit(&slots[w * 64 + bit]);
+        }
+      }
+    }
+  }
   // True when no node can be allocated any more: every slot of the largest
   // pool is taken.
   bool exhausted() const {
@@ -88,6 +112,7 @@ class bdd_node_pool {
     return reinterpret_cast<bdd_node*>(blocks_[position / kSlots]) + position % kSlots;
   }
   static constexpr std::size_t kMaxBlocks = (std::size_t{1} << 21) - 1;
+  static_assert(kSlots % 64 == 0, "a position's free bit is bit position of the free words");
   // Bytes held by the blocks and their number arrays.
   std::size_t bytes() const;
 

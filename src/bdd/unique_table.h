@@ -118,31 +118,21 @@ class bdd_unique_table {
       for (std::size_t k = 0; k < t.size(); ++k)
         if (t.slots[k]) visit(node_of(t.slots[k]));
   }
-  // Visits the nodes of the sub-tables in the order of the given variable
-  // ids, fetching the nodes a few slots ahead (a visit that reads every
-  // node is bound by memory latency), and removes those for which
-  // visit(node) returns true. A visit may make nodes of sub-tables not yet
-  // visited removable, never those of sub-tables already visited.
-  template <class Visit>
-  void sweep(const std::vector<long>& ids, Visit&& visit) {
-    constexpr std::size_t kAhead = 8;
-    for (long id : ids) {
-      if (id < 0 || static_cast<std::size_t>(id) >= tables_.size()) continue;
-      sub_table& t = tables_[static_cast<std::size_t>(id)];
+  // Removes every entry whose node's pool position removed(position) names,
+  // without reading those nodes: a collection has recycled them already.
+  // Each sub-table is gathered, filtered and, when it lost entries,
+  // entered again from its survivors.
+  template <class Removed>
+  void remove_positions(Removed&& removed) {
+    for (sub_table& t : tables_) {
       if (t.count == 0) continue;
-      // The entries first (gather), then the visits, fetching exactly
-      // kAhead entries ahead. The survivors move to the front of the
-      // scratch list as they are found (never past the entry visited), and
-      // the sub-table is entered again from that list: the survivors of a
-      // sub-table are known once it is visited.
       const std::size_t entries = gather(t);
       slot_t* const list = scratch_.data();
       std::size_t kept = 0;
       for (std::size_t e = 0; e < entries; ++e) {
-        if (e + kAhead < entries) __builtin_prefetch(node_of(list[e + kAhead]));
         const slot_t slot = list[e];
         list[kept] = slot;
-        kept += static_cast<std::size_t>(!visit(node_of(slot)));
+        kept += static_cast<std::size_t>(!removed(slot >> tag_bits_));
       }
       if (kept < entries) compact(t, kept);
     }
@@ -258,7 +248,7 @@ class bdd_unique_table {
   // Gives t a table of 2^bits slots holding the first entries of the
   // scratch list.
   void refill(sub_table& t, int bits, std::size_t entries);
-  // After a sweep removed entries of t: its survivors, their number given,
+  // After a collection removed entries of t: its survivors, their number given,
   // are the first ones of the scratch list.
   void compact(sub_table& t, std::size_t survivors);
   // Gives t a zeroed array of 2^bits slots in place of its own.

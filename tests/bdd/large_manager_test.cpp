@@ -114,20 +114,20 @@ TEST(unique_table, keys_stay_exact_whatever_the_bits_of_the_positions) {
       auto [id, link, t, e] = key(k);
       ASSERT_EQ(map.find(id, link, t, e), nodes[k]) << k;
     }
-    // Every fifth removed one by one, every seventh swept.
+    // Every fifth removed one by one, every seventh by its position.
     for (std::size_t k = 0; k < kNodes; k += 5) ASSERT_EQ(map.remove_key_of(nodes[k]), nodes[k]);
     std::vector<bool> gone(kNodes);
     for (std::size_t k = 0; k < kNodes; k += 5) gone[k] = true;
-    std::vector<bool> sweep_out(kNodes);
+    std::vector<bool> out_by_position(kNodes);
     for (std::size_t k = 0; k < kNodes; k += 7) {
-      sweep_out[k] = !gone[k];
+      out_by_position[k] = !gone[k];
       nodes[k]->mark = 1;
     }
-    map.sweep({0, 1, 2}, [](bdd_node* node) { return node->mark == 1; });
+    map.remove_positions([&](std::uint32_t position) { return pool.node_at(position)->mark == 1; });
     std::size_t left = 0;
     for (std::size_t k = 0; k < kNodes; ++k) {
       auto [id, link, t, e] = key(k);
-      const bool present = !gone[k] && !sweep_out[k];
+      const bool present = !gone[k] && !out_by_position[k];
       left += present;
       ASSERT_EQ(map.find(id, link, t, e), present ? nodes[k] : nullptr) << k;
       ASSERT_EQ(map.holds(nodes[k]), present) << k;

@@ -516,6 +516,48 @@ TEST(manager, map_integrate_and_suppress) {
   EXPECT_EQ(m.gc_count, 0);
 }
 
+// A node taken out of the Map is no longer the manager's to free for being
+// unreferenced: it stays whole through a collection and can enter the Map
+// again; it is freed only with a node that holds it as a child.
+TEST(manager, collection_leaves_nodes_taken_out_of_the_map) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a");
+  bdd b = m.New_var_last("b");
+  bdd c = m.New_var_last("c");
+  bdd_node* out = m.Bdd_and(a, b).node();  // unreferenced once the handle is gone
+  const long id = out->global_id();
+  m.Map_suppress(out);
+  EXPECT_FALSE(m.Map->holds(out));
+  m.Bdd_gc();
+  EXPECT_EQ(out->global_id(), id);
+  EXPECT_EQ(out->id, a.node()->id);
+  EXPECT_EQ(out->then_node, b.node());
+  m.Map_integrate(out);
+  EXPECT_TRUE(m.Map->holds(out));
+  EXPECT_EQ(m.Bdd_and(a, b).node(), out);
+  // Back in the Map, it is collected like any other node.
+  const std::size_t with = m.Map->size();
+  m.Bdd_gc();
+  EXPECT_EQ(m.Map->size(), with - 1);
+  EXPECT_FALSE(m.Map->holds(out));
+
+  // Replaced under its key by another node, the node is out of the Map too.
+  bdd kept = m.Bdd_and(b, c);
+  bdd_node* first = kept.node();
+  m.Map_suppress(first);
+  bdd second = m.Bdd_and(b, c);
+  ASSERT_NE(second.node(), first);
+  m.Map_integrate(first);  // replaces second
+  EXPECT_TRUE(m.Map->holds(first));
+  bdd_node* replaced = second.node();
+  const long replaced_id = replaced->global_id();
+  second = bdd();
+  m.Bdd_gc();
+  EXPECT_EQ(replaced->global_id(), replaced_id);
+  EXPECT_TRUE(m.Map->holds(first));
+  expect_invariants(m);
+}
+
 TEST(manager, garbage_collection_keeps_what_is_referenced) {
   bddpp_manager m;
   std::vector<bdd> v;

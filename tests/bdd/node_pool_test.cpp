@@ -26,7 +26,7 @@ TEST(node_pool, freed_slots_come_back_lowest_first_before_fresh_ones) {
   auto position = [&](const bdd_node* n) {
     return static_cast<std::size_t>(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
   };
-  // Freed in a scattered order (as a collection frees them, in hash order).
+  // Freed in a scattered order (as a collection frees a dead node's children).
   std::vector<std::size_t> freed;
   for (std::size_t k = 0; k < nodes.size(); k += 37) freed.push_back((k * 7919) % nodes.size());
   std::sort(freed.begin(), freed.end());
@@ -65,6 +65,49 @@ TEST(node_pool, freed_slots_come_back_lowest_first_before_fresh_ones) {
   bdd_node* fresh = pool.allocate();
   EXPECT_EQ(std::find(nodes.begin(), nodes.end(), fresh), nodes.end());
   EXPECT_EQ(pool.live(), nodes.size() + 1);
+}
+
+// The walk of a collection: every node taken, in position order, across
+// blocks and up to the last block's last slot in use, none of the free ones;
+// a node that a visit recycles further on is not visited as a live node.
+TEST(node_pool, walk_visits_the_taken_nodes_in_position_order) {
+  for (std::size_t count :
+       {std::size_t{1}, std::size_t{63}, std::size_t{64}, bdd_node_pool::kSlots - 1,
+        bdd_node_pool::kSlots, 2 * bdd_node_pool::kSlots + 5}) {
+    bdd_node_pool pool(nullptr);
+    std::vector<bdd_node*> nodes;
+    for (std::size_t k = 0; k < count; ++k) nodes.push_back(pool.allocate());
+    std::set<bdd_node*> freed;
+    for (std::size_t k = 0; k < count; k += 3) {
+      pool.recycle(nodes[k]);
+      freed.insert(nodes[k]);
+    }
+    std::vector<bdd_node*> expected;
+    for (bdd_node* n : nodes)
+      if (!freed.count(n)) expected.push_back(n);
+    std::vector<bdd_node*> visited;
+    pool.for_each_taken([&](bdd_node* n) { visited.push_back(n); });
+    EXPECT_EQ(visited, expected) << count;
+    for (bdd_node* n : nodes)
+      EXPECT_EQ(pool.is_free(bdd_node_pool::position_of(n)), freed.count(n) == 1) << count;
+
+    // Each visit recycles the last node not yet freed: no later visit sees
+    // it as taken (it reads id -3 at most), and every node freed is free.
+    for (bdd_node* n : expected) n->id = 1;
+    std::vector<bdd_node*> left = expected;
+    std::size_t live_seen = 0;
+    pool.for_each_taken([&](bdd_node* n) {
+      if (n->id < 0) return;
+      ++live_seen;
+      if (!left.empty() && left.back() != n) {
+        pool.recycle(left.back());
+        left.pop_back();
+      }
+      left.erase(std::remove(left.begin(), left.end(), n), left.end());
+    });
+    EXPECT_EQ(live_seen, (expected.size() + 1) / 2) << count;
+    EXPECT_EQ(pool.live(), expected.size() - expected.size() / 2) << count;
+  }
 }
 
 }  // namespace
