@@ -522,17 +522,21 @@ void bddpp_manager::Bdd_gc() {
 // and 8 1 to 5 % and the decision list of 400 7 % faster than 256, n-queens
 // 10 the same, n-queens 7 peaking 1 MB higher. After a collection, the
 // garbage allowed before the next one is twice the survivors while that
-// stays under kCollectionGarbage nodes, then kCollectionGarbage, and as many
-// as the survivors once they pass it:
+// stays under kCollectionGarbage nodes, then kCollectionGarbage, and half
+// the survivors once that is more:
 //  - small managers keep the room to hold nodes that die and come back
 //    often (the prefixes of a decision list built literal by literal,
 //    about as many as the conditions' own nodes): freeing them at every
 //    collection made the decision list of 400 three times slower;
-//  - large ones keep their tables near twice the live nodes, so that the
-//    lookups hit the caches more often: n-queens 10 peaks at 30 MB instead
-//    of 45 (three times the survivors) and runs about a sixth faster. Less
-//    garbage still (half the survivors) is no faster: the collections,
-//    more frequent, then cost what the caches save (measured: 1.5 times).
+//  - large ones keep their tables near the live nodes, so that the lookups
+//    hit the caches more often: n-queens 10 peaked at 30 MB instead of 45
+//    with as much garbage as survivors against three times, and ran about
+//    a sixth faster. Since the collection walks the pool in order, less
+//    garbage still pays: kCollectionGarbage at most for n-queens 10 (its
+//    survivors stay under 2^18) ran it 2 to 9 % faster than as many as the
+//    survivors, peaking at 23 to 25 MB instead of 27. Before that walk,
+//    half the survivors had been no faster: the collections, more
+//    frequent, cost what the caches saved.
 std::size_t bddpp_manager::collection_limit() const {
   std::size_t first = std::max(kFirstCollectionLimit,
                                kCollectionNodesPerVariable * static_cast<std::size_t>(var_count));
@@ -542,7 +546,7 @@ std::size_t bddpp_manager::collection_limit() const {
 void bddpp_manager::collect_automatically() {
   Bdd_gc();
   const std::size_t survivors = Bdd_node_count();
-  collect_above_ = survivors + std::min(2 * survivors, std::max(survivors, kCollectionGarbage));
+  collect_above_ = survivors + std::min(2 * survivors, std::max(survivors / 2, kCollectionGarbage));
 }
 
 long bddpp_manager::Bdd_total_size() { return next_global_id; }
