@@ -171,9 +171,9 @@ class bdd_unique_table {
   // quarter as many rebuilds and shorter probes, while the large ones,
   // whose first probe mostly misses the caches anyway, keep their arrays
   // small. Against three quarters and twofold throughout: n-queens 7 to 10
-  // 0.79 to 0.81, 0.84 to 0.86, 0.92 to 0.94 and 0.93 to 0.95 times BuDDy's
-  // time before, 0.69, 0.72 to 0.73, 0.84 to 0.86 and 0.87 to 0.90 after,
-  // for 2 % fewer instructions; half full and fourfold throughout peaked at
+  // 0.82 to 0.83, 0.84 to 0.86, 0.94 to 0.95 and 0.95 to 0.99 times BuDDy's
+  // time before, 0.69 to 0.70, 0.72 to 0.73, 0.84 to 0.85 and 0.87 to 0.90
+  // after, for 2 % fewer instructions; half full and fourfold throughout peaked at
   // 31 MB on n-queens 10 (27 before) and ran it no faster, and a limit at
   // 2^15 or 2^16 slots ran it 3 to 7 % slower than at 2^14. (Measured when
   // slots took 8 bytes: n-queens 10 peaked at 49 MB against 53 at half full
