@@ -502,9 +502,9 @@ void bddpp_manager::Bdd_gc() {
   // start to its end: the processor fetches the memory ahead, where a walk
   // of the Map reads the nodes at random (n-queens 9 ran 2 to 5 % and
   // n-queens 10 3 to 13 % faster than with the sweep of the sub-tables, the
-  // variables from the top down, that this replaces). A node freed by an earlier release is
-  // recycled (id -3) by the time it is met. Then the Map drops the entries
-  // of the freed nodes, read from the pool's free slots.
+  // variables from the top down, that this replaces). A node freed by an
+  // earlier release is recycled (id -3) by the time it is met. Then the Map
+  // drops the entries of the freed nodes, read from the pool's free slots.
   pool_.for_each_taken([&](bdd_node* node) {
     if (!node->off_map() && collectable(node)) release(node);
   });

@@ -112,7 +112,7 @@ class bdd_node_pool {
     return reinterpret_cast<bdd_node*>(blocks_[position / kSlots]) + position % kSlots;
   }
   static constexpr std::size_t kMaxBlocks = (std::size_t{1} << 21) - 1;
-  static_assert(kSlots % 64 == 0, "a position's free bit is bit position of the free words");
+  static_assert(kSlots % 64 == 0, "the free bit of a position is that bit of the free words");
   // Bytes held by the blocks and their number arrays.
   std::size_t bytes() const;
 

@@ -118,8 +118,8 @@ class bdd_unique_table {
       for (std::size_t k = 0; k < t.size(); ++k)
         if (t.slots[k]) visit(node_of(t.slots[k]));
   }
-  // Removes every entry whose node's pool position removed(position) names,
-  // without reading those nodes: a collection has recycled them already.
+  // Removes every entry for whose node's pool position removed(position)
+  // is true, without reading the nodes: a collection has recycled them.
   // Each sub-table is gathered, filtered and, when it lost entries,
   // entered again from its survivors.
   template <class Removed>
@@ -173,11 +173,11 @@ class bdd_unique_table {
   // small. Against three quarters and twofold throughout: n-queens 7 to 10
   // 0.82 to 0.83, 0.84 to 0.86, 0.94 to 0.95 and 0.95 to 0.99 times BuDDy's
   // time before, 0.69 to 0.70, 0.72 to 0.73, 0.84 to 0.85 and 0.87 to 0.90
-  // after, for 2 % fewer instructions; half full and fourfold throughout peaked at
-  // 31 MB on n-queens 10 (27 before) and ran it no faster, and a limit at
-  // 2^15 or 2^16 slots ran it 3 to 7 % slower than at 2^14. (Measured when
-  // slots took 8 bytes: n-queens 10 peaked at 49 MB against 53 at half full
-  // throughout, in about the same time.)
+  // after, for 2 % fewer instructions. Half full and fourfold throughout
+  // peaked at 31 MB on n-queens 10 (27 before) and ran it no faster, and a
+  // limit at 2^15 or 2^16 slots ran it 3 to 7 % slower than at 2^14.
+  // (Measured when slots took 8 bytes: n-queens 10 peaked at 49 MB against
+  // 53 at half full throughout, in about the same time.)
   static constexpr int kSparseBits = 14;
   static bool over_full(std::size_t entries, const sub_table& t) { return entries > t.limit; }
   static int grown_bits(int bits) { return bits + (bits < kSparseBits ? 2 : 1); }
@@ -248,8 +248,8 @@ class bdd_unique_table {
   // Gives t a table of 2^bits slots holding the first entries of the
   // scratch list.
   void refill(sub_table& t, int bits, std::size_t entries);
-  // After a collection removed entries of t: its survivors, their number given,
-  // are the first ones of the scratch list.
+  // After a collection removed entries of t: its survivors, their number
+  // given, are the first ones of the scratch list.
   void compact(sub_table& t, std::size_t survivors);
   // Gives t a zeroed array of 2^bits slots in place of its own.
   void new_slots(sub_table& t, int bits);
