@@ -8,9 +8,9 @@
 #include <unordered_set>
 
 #include "bdd/bddpp_manager.h"
-#include "bdd/unique_table.h"
 #include "bdd/node_access.h"
 #include "bdd/tdd.h"
+#include "bdd/unique_table.h"
 
 namespace zel {
 
