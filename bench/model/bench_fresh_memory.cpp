@@ -44,7 +44,7 @@ double first_touch_large(std::size_t bytes, bool populated) {
   double seconds = 0;
   {
     std::unique_ptr<zel::platform::page_populator> pages;
-    if (populated) pages = std::make_unique<zel::platform::page_populator>(block, bytes);
+    if (populated) pages = zel::platform::page_populator::start(block, bytes);
     // Written as a table is filled: every byte, in order.
     std::memset(block, 5, bytes);
     seconds = seconds_since(start);

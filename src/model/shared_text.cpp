@@ -181,11 +181,8 @@ void text_arena::map_ahead() {
   map_ahead_at_ =
       to < current_->capacity ? static_cast<std::uint32_t>(to - kPagesAhead / 2) : 0xFFFFFFFFu;
   // A page_populator leaves ranges shorter than its minimum alone. The
-  // mapping is a hint: without the memory for it, the writing maps its pages.
-  try {
-    mapping_ = std::make_unique<platform::page_populator>(current_->bytes() + from, to - from);
-  } catch (const std::bad_alloc&) {
-  }
+  // mapping is a hint: without it, the writing maps its pages.
+  mapping_ = platform::page_populator::start(current_->bytes() + from, to - from);
 }
 
 block* text_arena::room_for(std::size_t tail) {

@@ -150,7 +150,6 @@ class value_pools {
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -307,14 +306,10 @@ void append(const class_zel_parser& zp, value_pools& pools, list_transitions* tr
     larger.reserve(std::max<std::size_t>({64, grown, expected}));
     platform::prefer_large_pages(larger.data(), larger.capacity() * sizeof(zel_tpen_transition));
     pools.transition_pages.reset();
-    if (expected != 0) {
-      // A hint: without the memory for it, the transitions map their pages.
-      try {
-        pools.transition_pages = std::make_unique<platform::page_populator>(
-            larger.data(), zp.expected_entries(list.size(), false) * sizeof(zel_tpen_transition));
-      } catch (const std::bad_alloc&) {
-      }
-    }
+    // A hint: without it, the transitions map their pages.
+    if (expected != 0)
+      pools.transition_pages = platform::page_populator::start(
+          larger.data(), zp.expected_entries(list.size(), false) * sizeof(zel_tpen_transition));
     std::move(list.begin(), list.end(), std::back_inserter(larger));
     list.swap(larger);
   }

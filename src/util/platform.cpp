@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -248,7 +250,7 @@ struct page_populator::worker {
   std::thread thread;
 };
 
-page_populator::page_populator(const void* start, std::size_t bytes) {
+page_populator::page_populator(const void* start, std::size_t bytes) noexcept {
 #ifdef MADV_POPULATE_WRITE
   const long page_size = sysconf(_SC_PAGE_SIZE);
   if (start == nullptr || bytes < kMinBytes || page_size <= 0) return;
@@ -256,8 +258,8 @@ page_populator::page_populator(const void* start, std::size_t bytes) {
   const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
   if (end <= begin) return;
-  worker_ = std::make_unique<worker>();
   try {
+    worker_ = std::make_unique<worker>();
     worker_->thread = std::thread([w = worker_.get(), begin, end] {
       // A large page at a time, so that a stop request is heard soon; a
       // refusal (an old kernel) ends the work, the caller maps the pages.
@@ -271,14 +273,20 @@ page_populator::page_populator(const void* start, std::size_t bytes) {
         }
       }
     });
-  } catch (const std::system_error&) {
-    // No thread to be had: the caller maps its pages itself.
+  } catch (const std::exception&) {
+    // No thread (std::system_error) or no memory to be had: the caller maps
+    // its pages itself.
     worker_.reset();
   }
 #else
   (void)start;
   (void)bytes;
 #endif
+}
+
+std::unique_ptr<page_populator> page_populator::start(const void* start,
+                                                      std::size_t bytes) noexcept {
+  return std::unique_ptr<page_populator>(new (std::nothrow) page_populator(start, bytes));
 }
 
 page_populator::~page_populator() {

@@ -133,13 +133,18 @@ void prefer_large_pages(void* start, std::size_t bytes);
 // thread only maps the pages (Linux MADV_POPULATE_WRITE); it reads and
 // writes no byte, so the caller may fill the table meanwhile, and a page
 // the caller reaches first is simply mapped by the caller. Ranges smaller
-// than kMinBytes, and systems without the call, are left as they are. The
-// destructor waits for the thread: the memory must outlive the object.
+// than kMinBytes, and systems without the call, are left as they are; so
+// is the range when no memory or thread is to be had for the work (the
+// caller maps its pages): making one never throws. The destructor waits for
+// the thread: the memory must outlive the object.
 class page_populator {
  public:
   static constexpr std::size_t kMinBytes = std::size_t{8} << 20;
 
-  page_populator(const void* start, std::size_t bytes);
+  page_populator(const void* start, std::size_t bytes) noexcept;
+  // One on the heap, for a caller that starts and stops them as it goes;
+  // null when there is not even the memory for the object.
+  static std::unique_ptr<page_populator> start(const void* start, std::size_t bytes) noexcept;
   ~page_populator();
   page_populator(const page_populator&) = delete;
   page_populator& operator=(const page_populator&) = delete;
