@@ -31,15 +31,22 @@ class bdd_computed_table {
   ~bdd_computed_table();
 
   static constexpr std::size_t kMinSlots = std::size_t{1} << 12;
-  // The largest table, 384 KB, leaves most of a 1 MB second-level cache to
+  // The largest table, 512 KB, leaves half of a 1 MB second-level cache to
   // the unique table and the nodes it serves: cachegrind with a 1 MB last
   // level counts 12 % and 38 % fewer misses on n-queens 10 and the decision
   // list of 400 at 2^14 than at 2^15, for the same instructions (in time, 4
   // to 10 % and 5 to 34 % less, on a noisy machine), while at 2^13 the
   // decision list loses the few hits that spare it whole subtrees.
+  // (Measured with 24-byte entries, 384 KB.)
   static constexpr std::size_t kMaxSlots = std::size_t{1} << 14;
 
-  struct entry {
+  // An entry takes 32 bytes, a quarter of them padding, so that none lies
+  // across two cache lines: at 24 bytes, one in four did, and a lookup or
+  // a store there touched two lines. n-queens 8, 9 and 10 ran 0.68 to 0.69,
+  // 0.79 to 0.80 and 0.85 to 0.86 times BuDDy's time against 0.72 to 0.73,
+  // 0.83 and 0.88 to 0.90, the decision list of 400 0.26 against 0.28 to
+  // 0.29, for the same instructions.
+  struct alignas(32) entry {
     bdd_edge f = 0;
     bdd_edge g = 0;
     bdd_edge result = 0;
