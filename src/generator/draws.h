@@ -13,10 +13,33 @@
 
 namespace zel::construction {
 
+// x truncated toward zero, |x| below 2^63: what static_cast<long long>(x)
+// gives. On x87 the cast switches the rounding mode to truncation and back,
+// and each switch waits for every instruction before it, the
+// construction's stores to fresh memory included: on the
+// 1,000,000-transition shape vortigen took 0.59 to 0.68 s of processor
+// time with the cast, as its code happened to lie, and 0.54 without. Rounding
+// in the current mode instead and stepping back when that went past x gives
+// the same integer: the rounded r is within one of x, so when it lies past
+// x (above it for x >= 0, below it under 0) the truncation is the next
+// integer toward zero.
+inline long long truncated(long double x) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  long long r;
+  __asm__("fistpll %0" : "=m"(r) : "t"(x) : "st");
+  const long double back = static_cast<long double>(r);
+  r -= static_cast<long long>(x >= 0 && back > x);
+  r += static_cast<long long>(x < 0 && back < x);
+  return r;
+#else
+  return static_cast<long long>(x);
+#endif
+}
+
 // trunc(hasard() * range): 0 .. range - 1, and range itself for the draw
 // 32767, which each caller folds back in its own way.
 inline long long scaled_draw(random_source& source, long double range) {
-  return static_cast<long long>(source.hasard() * range);
+  return truncated(source.hasard() * range);
 }
 
 // Marks over the indexes 0 .. size - 1, cleared by undoing only what was
