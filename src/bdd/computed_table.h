@@ -43,9 +43,11 @@ class bdd_computed_table {
   // An entry takes 32 bytes, a quarter of them padding, so that none lies
   // across two cache lines: at 24 bytes, one in four did, and a lookup or
   // a store there touched two lines. n-queens 8, 9 and 10 ran 0.68 to 0.69,
-  // 0.79 to 0.80 and 0.85 to 0.86 times BuDDy's time against 0.72 to 0.73,
-  // 0.83 and 0.88 to 0.90, the decision list of 400 0.26 against 0.28 to
-  // 0.29, for the same instructions.
+  // 0.79 to 0.80 and 0.83 to 0.86 times BuDDy's time against 0.71 to 0.73,
+  // 0.82 to 0.83 and 0.87 to 0.93 (four series, one with both builds'
+  // functions aligned otherwise, which moves all the code), for the same
+  // instructions; the decision lists moved only as far as the code layout
+  // alone moves them.
   struct alignas(32) entry {
     bdd_edge f = 0;
     bdd_edge g = 0;
