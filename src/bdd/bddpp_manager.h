@@ -123,10 +123,10 @@ class bddpp_manager {
   // tables fill: at the start of a conjunction or disjunction of handles,
   // once the Map holds more nodes than the current limit (512 per variable
   // at first, then up to three times what survived the last collection,
-  // twice for large managers: manager.cpp tells why). Handles
-  // keep their nodes alive, so results never change; only the Map's content,
-  // the global ids of the nodes made again, the counts of Bdd_stats and
-  // gc_count do, which is why it is off by default.
+  // less for large managers, down to one and a half times: manager.cpp
+  // tells why). Handles keep their nodes alive, so results never change;
+  // only the Map's content, the global ids of the nodes made again, the
+  // counts of Bdd_stats and gc_count do, which is why it is off by default.
   void Bdd_set_auto_gc(bool on) { auto_gc_ = on; }
   bool Bdd_auto_gc_used() const { return auto_gc_; }
   // The most nodes the manager may hold (Bdd_node_count()). Creating an inner
