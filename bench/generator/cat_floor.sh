@@ -23,12 +23,12 @@
 # none, so without -w the floors run warm and the programs measured mostly
 # cold. With -w all run warm.
 #
-# A machine started with deferred_init=lazy sets up each page of memory on
-# the first time any process takes it since the start, 8.8 us per 4 KB page
-# on the machine of cat_floor_results.md: until most of the memory has been
-# used once, the first load, whose log takes 1.1 GB of the system's cache,
-# pays that too. Run bench_fresh_memory over the free memory once first
-# (e.g. bench_fresh_memory 20000 for 20 GB).
+# On a virtual machine started a short while ago (its kernel booted with
+# deferred_init=lazy in cat_floor_results.md), memory that no process has
+# taken since the start cost 8.8 us per 4 KB page on its first use. Until
+# most of the memory has been used once, the first load, whose log takes
+# 1.1 GB of the system's cache, pays that too. Run bench_fresh_memory over
+# the free memory once first (e.g. bench_fresh_memory 20000 for 20 GB).
 #
 # usage: cat_floor.sh [-r rounds] [-s "N D I O"] [-w MB] <release build dir>...
 set -euo pipefail
