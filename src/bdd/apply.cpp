@@ -36,8 +36,21 @@ inline bdd_edge bddpp_manager::make_node(long id, bdd_edge t, bdd_edge e) {
   bdd_node* E = node_at(e);
   const int else_link = link_of(e);
   if (T == one_node && E == one_node) return edge_of(var_nodes[id], 1) | complement;
+  // The last parent of E first: it is the node wanted unless its slot was
+  // freed (id -3) or holds another key, or the node left the Map.
+  const std::uint32_t at = bdd_node_pool::position_of(E);
+  if (at >= last_parent_.size())
+    last_parent_.resize(std::max<std::size_t>(at + 1, last_parent_.size() * 2));
+  std::uint32_t& last = last_parent_[at];
+  if (last) {
+    bdd_node* P = pool_.node_at(last);
+    if (P->else_node == E && P->then_node == T && P->id == id && P->else_link_type == else_link &&
+        !P->off_map())
+      return edge_of(P, 1) | complement;
+  }
   bdd_node* R =
       Map->find_or_add(id, else_link, T, E, [&] { return create_node(id, else_link, T, E); });
+  last = bdd_node_pool::position_of(R);
   return edge_of(R, 1) | complement;
 }
 

@@ -496,6 +496,15 @@ class bddpp_manager {
   bool use_cube_reading_ = true;
   bool apply_is_or_ = false;  // which operation the recursion reports failures for
   std::vector<bdd_node*> gc_unreferenced_;
+  // By pool position of a node E, the position of the node that make_node
+  // last found or made with E as its else child (0: none yet). Most nodes
+  // have the terminal as their then child, and the steps of a conjunction
+  // ask for the same parent of E again and again: the entry, next to those
+  // of the nodes made at about the same time and an eighth of the pool's
+  // size, is mostly in the caches, where the first probe of the Map
+  // mostly is not. An entry is only a hint, checked against the node it
+  // names: its slot may have been freed or taken by another key since.
+  std::vector<std::uint32_t> last_parent_;
   // Automatic collection: on or off, the Map size above which it runs
   // (collection_limit()), and the depth of the engine's calls that hold bare
   // nodes (no collection then).
