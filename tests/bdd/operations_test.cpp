@@ -461,5 +461,32 @@ TEST(operations, automatic_collection_frees_garbage_and_keeps_every_function_hel
   }
 }
 
+// The conjunction finds a node through the last parent its else child had,
+// by pool position. After a collection that position may hold another
+// node: here one with the same variable and then child but another else
+// child, made in the freed slot (freed slots are taken lowest first).
+TEST(operations, a_parent_collected_and_its_slot_reused_is_not_found_again) {
+  bddpp_manager m;
+  bdd a = m.New_var_last("a");
+  bdd b = m.New_var_last("b");
+  bdd c = m.New_var_last("c");
+  bdd d = m.New_var_last("d");
+  const bdd e = m.Bdd_and(c, d);
+  const bdd other_e = m.Bdd_and(b, d);
+  bdd_node* first = m.Bdd_or(a, e).node();  // "if a then 1 else e", garbage at once
+  ASSERT_EQ(first->else_node, e.node());
+  m.Bdd_gc();
+  const bdd reusing = m.Bdd_or(a, other_e);
+  ASSERT_EQ(reusing.node(), first) << "the fixture needs the freed slot taken again";
+  ASSERT_EQ(reusing.node()->else_node, other_e.node());
+
+  const bdd again = m.Bdd_or(a, e);
+  EXPECT_NE(again.node(), reusing.node());
+  EXPECT_EQ(again.node()->else_node, e.node());
+  EXPECT_EQ(again.node()->then_node, m.one_node);
+  EXPECT_EQ(m.Bdd_and(again, m.Bdd_not(a)), m.Bdd_and(e, m.Bdd_not(a)));
+  expect_invariants(m);
+}
+
 }  // namespace
 }  // namespace zel_test
